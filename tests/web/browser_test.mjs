@@ -1,0 +1,261 @@
+// The game in a real browser, pixel for pixel against its headless twin.
+//
+//   node tests/web/browser_test.mjs SITE_DIR REPLAY_EXE [OUT_DIR]
+//
+// Headless Chromium loads the built site (SITE_DIR, from scripts/web) and the
+// test types a key script into the page. At points where the screen stands
+// still, the canvas must equal, pixel for pixel, the screen the headless twin
+// draws for the same keys (quizzlebox-replay --ppm). Only what depends on
+// real time is masked: the side bar's blinking question mark (it turns after
+// a count of loop passes) and the time gauge (it erodes with the passes of
+// the play loop). The test also checks that the arrows do not scroll the page,
+// that F5 does not reload it, that Quit shows the end note and that the touch
+// controls walk and type.
+// On a mismatch it writes page.ppm, twin.ppm and diff.ppm to OUT_DIR.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { Browser, pressKey, serve, sleep } from './chromium.mjs';
+
+const [site, replay, outArg] = process.argv.slice(2);
+if (!site || !replay) {
+  console.error('usage: node browser_test.mjs SITE_DIR REPLAY_EXE [OUT_DIR]');
+  process.exit(2);
+}
+const out = outArg || fs.mkdtempSync(path.join(os.tmpdir(), 'qb-browser-test-'));
+fs.mkdirSync(out, { recursive: true });
+const W = 696, H = 479;
+
+// Rectangles (inclusive) left out of the comparison, and why.
+const MASKS = [
+  { x1: 658, y1: 411, x2: 687, y2: 440, why: 'blinking question mark: turns after a count of passes' },
+  { x1: 674, y1: 395, x2: 689, y2: 471, why: 'time gauge: erodes with the passes of the play loop' },
+];
+const masked = new Uint8Array(W * H);
+for (const m of MASKS)
+  for (let y = m.y1; y <= m.y2; ++y) masked.fill(1, y * W + m.x1, y * W + m.x2 + 1);
+
+// The key script: keys (named as in the replay tool) and the milliseconds
+// before each; after a step's last key the screen stands still, and the page
+// must come to show what the twin shows.
+const GAP = 300;
+const PASSWORD = '839471590';  // level 7 with a score of 5000
+const STEPS = [
+  { name: 'main menu', keys: [] },
+  { name: 'level 1 card fully drawn', keys: ['Enter'] },
+  { name: 'level 1 after a few moves', keys: ['Space', 'Left', 'Left', 'Down', 'Left', 'Left', 'Up'] },
+  { name: 'take-back refused: not enough score', keys: ['b'] },
+  { name: 'password screen with a typed password', keys: ['Space', 'F5', ['Down', 1500], 'Enter', ...PASSWORD] },
+  { name: 'level card of the accepted password', keys: ['Enter'], state: { level: 7, score: 5000 } },
+  { name: 'saving the position charges 200', keys: ['Space', 's'], state: { score: 4800 } },
+];
+// How long the twin runs on after a step's last key: longer than any
+// animation the step starts.
+const SETTLE_MS = 4000;
+const MATCH_TIMEOUT_MS = 20000;
+
+let failures = 0;
+function ok(cond, what, detail = '') {
+  console.log(`${cond ? 'ok' : 'not ok'} - ${what}${!cond && detail ? `\n  ${detail}` : ''}`);
+  if (!cond) failures += 1;
+  return cond;
+}
+
+function readPpm(file) {
+  const data = fs.readFileSync(file);
+  const header = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header || +header[1] !== W || +header[2] !== H) throw new Error(`${file}: not a ${W}x${H} PPM`);
+  return data.subarray(header[0].length);
+}
+
+function writePpm(file, rgb) {
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${W} ${H}\n255\n`), Buffer.from(rgb)]));
+}
+
+// The twin's screen and state after the keys so far.
+function twin(script, name) {
+  const base = path.join(out, name.replace(/[^a-z0-9]+/gi, '-'));
+  fs.writeFileSync(`${base}.keys`, script.map(([ms, key]) => `${ms} ${key}`).join('\n') + `\n${SETTLE_MS} end\n`);
+  const json = execFileSync(replay, [`${base}.keys`, '--ppm', `${base}.twin.ppm`], { encoding: 'utf8' });
+  return { rgb: readPpm(`${base}.twin.ppm`), state: JSON.parse(json), base };
+}
+
+// The canvas as RGB bytes, read back in the page.
+async function canvasRgb(page) {
+  const b64 = await page.eval(`(() => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, ${W}, ${H}).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return btoa(s);
+  })()`);
+  const rgba = Buffer.from(b64, 'base64');
+  const rgb = new Uint8Array(W * H * 3);
+  for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) rgb.set(rgba.subarray(i, i + 3), j);
+  return rgb;
+}
+
+function differences(a, b) {
+  let n = 0, first = null;
+  for (let p = 0; p < W * H; ++p) {
+    if (masked[p]) continue;
+    const i = p * 3;
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      if (!first) first = { x: p % W, y: Math.floor(p / W) };
+      n += 1;
+    }
+  }
+  return { n, first };
+}
+
+// Waits until the canvas equals the expected screen; reports the last
+// difference when it never does.
+async function expectScreen(page, expected, name, base) {
+  const until = Date.now() + MATCH_TIMEOUT_MS;
+  let got, diff;
+  for (;;) {
+    got = await canvasRgb(page);
+    diff = differences(got, expected);
+    if (diff.n === 0 || Date.now() > until) break;
+    await sleep(150);
+  }
+  if (diff.n !== 0) {
+    writePpm(`${base}.page.ppm`, got);
+    const d = new Uint8Array(W * H * 3);
+    for (let p = 0; p < W * H; ++p)
+      if (!masked[p] && (got[p * 3] !== expected[p * 3] || got[p * 3 + 1] !== expected[p * 3 + 1] ||
+                         got[p * 3 + 2] !== expected[p * 3 + 2])) d.fill(255, p * 3, p * 3 + 3);
+    writePpm(`${base}.diff.ppm`, d);
+  }
+  return ok(diff.n === 0, `canvas equals the twin: ${name}`,
+            `${diff.n} pixels differ, the first at (${diff.first?.x}, ${diff.first?.y}); see ${base}.*.ppm`);
+}
+
+async function waitFor(page, expression, ms = 10000) {
+  const until = Date.now() + ms;
+  while (Date.now() < until) {
+    if (await page.eval(expression)) return true;
+    await sleep(100);
+  }
+  return false;
+}
+
+// A touch of one finger moving from (x0, y0) to (x1, y1), in CSS pixels.
+async function touchPath(page, x0, y0, x1, y1, steps = 6) {
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x0, y: y0 }] });
+  for (let i = 1; i <= steps; ++i)
+    await page.send('Input.dispatchTouchEvent', {
+      type: 'touchMove', touchPoints: [{ x: x0 + (x1 - x0) * i / steps, y: y0 + (y1 - y0) * i / steps }] });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function centreOf(page, selector) {
+  return page.eval(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
+}
+
+const MENU_TITLE = 'QUIZZLEBOX - the ultimate puzzle game, v1.1';
+
+async function main() {
+  const server = await serve(site);
+  const browser = await Browser.launch({ width: 1024, height: 768 });
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('Runtime.exceptionThrown', (p) => errors.push(p.exceptionDetails.exception?.description || p.exceptionDetails.text));
+    await page.send('Page.navigate', { url: server.url });
+    if (!ok(await waitFor(page, 'window.qbPage && window.qbPage.firstFrame !== null', 20000), 'the page draws its first frame'))
+      return;
+
+    // ---- the key script, checkpoint by checkpoint ----
+    const script = [];
+    let t = 1000;  // the twin's time of the first key
+    for (const step of STEPS) {
+      for (const k of step.keys) {
+        const [key, gap] = Array.isArray(k) ? k : [k, GAP];
+        if (script.length) t = gap;
+        script.push([t, key]);
+        await sleep(gap);
+        await pressKey(page, key);
+      }
+      const { rgb, state, base } = twin(script, step.name);
+      for (const [field, value] of Object.entries(step.state || {}))
+        ok(state[field] === value, `the twin's ${field} is ${value} at "${step.name}"`, `it is ${state[field]}`);
+      if (!await expectScreen(page, rgb, step.name, base)) return;
+    }
+    ok((await page.eval('document.title')) === 'QUIZZLEBOX, level 7', 'the window title is the page title');
+
+    // ---- the browser's own actions stay out of the game's keys ----
+    await page.eval(`window.qbSeen = [];
+      window.addEventListener('keydown', (e) => qbSeen.push([e.key, e.defaultPrevented]));
+      document.body.style.minHeight = '4000px'; document.body.style.minWidth = '4000px';
+      window.scrollTo(0, 0); window.qbMarker = 42; true`);
+    for (const key of ['Down', 'Right', 'Space', 'Backspace']) {
+      // On the charge dialog Space and Backspace would close it: keep it open
+      // for the arrows, then let Space close it and Backspace be ignored.
+      await pressKey(page, key);
+      await sleep(100);
+    }
+    const scrolled = await page.eval('[window.scrollX, window.scrollY]');
+    ok(scrolled[0] === 0 && scrolled[1] === 0, 'arrows and Space do not scroll the page', `scrolled to ${scrolled}`);
+    await pressKey(page, 'F5');
+    await pressKey(page, 'F1');
+    await sleep(1500);
+    const seen = await page.eval('qbSeen');
+    ok(seen.length === 6 && seen.every(([, prevented]) => prevented), "the game's keys keep the browser from acting",
+       JSON.stringify(seen));
+    ok(await page.eval('window.qbMarker === 42'), 'F5 does not reload the page');
+    ok((await page.eval('document.title')) === MENU_TITLE, 'F5 leaves for the main menu');
+    await page.eval(`document.body.style.minHeight = ''; document.body.style.minWidth = ''; true`);
+
+    // ---- Quit: the end note, and starting again ----
+    await pressKey(page, 'Up');  // the pointer wraps to QUIT
+    await sleep(GAP);
+    await pressKey(page, 'Enter');
+    ok(await waitFor(page, `!document.getElementById('note').hidden &&
+                            document.getElementById('note-text').textContent === 'The game has ended.' &&
+                            !document.getElementById('again').hidden`), 'Quit shows the end note with "Play again"');
+    await page.eval(`document.getElementById('again').click(); true`);
+    if (!ok(await waitFor(page, '!window.qbMarker && window.qbPage && window.qbPage.firstFrame !== null', 20000),
+            '"Play again" starts anew'))
+      return;
+
+    // ---- touch: a swipe walks, the on-screen keys type ----
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    const centre = await centreOf(page, '#screen');
+    await sleep(500);
+    await touchPath(page, centre.x, centre.y - 30, centre.x, centre.y + 30);  // one step: 36 px
+    ok(await waitFor(page, `!document.getElementById('touch-keys').hidden`), 'a touch shows the on-screen keys');
+    const touchScript = [[1000, 'Down']];
+    await expectScreen(page, twin(touchScript, 'touch swipe down').rgb, 'a swipe down moves the menu pointer',
+                       path.join(out, 'touch-swipe'));
+    ok(await page.eval(`document.getElementById('digit-keys').hidden`), 'no digit keys outside the password screen');
+    const tap = async (selector) => {
+      const p = await centreOf(page, selector);
+      await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [p] });
+      await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await sleep(GAP);
+    };
+    await tap('button[data-key="Enter"]');
+    ok(await waitFor(page, `!document.getElementById('digit-keys').hidden`), 'the password screen offers the digit keys');
+    for (const d of '123') await tap(`button[data-key="${d}"]`);
+    await tap('button[data-key="Backspace"]');
+    touchScript.push([GAP, 'Enter'], [GAP, '1'], [GAP, '2'], [GAP, '3'], [GAP, 'Backspace']);
+    await expectScreen(page, twin(touchScript, 'touch password').rgb, 'touch keys type on the password screen',
+                       path.join(out, 'touch-password'));
+
+    ok(errors.length === 0, 'no script errors in the page', errors.join('\n'));
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+try {
+  await main();
+} catch (e) {
+  ok(false, 'the test ran to its end', e.stack);
+}
+if (failures === 0 && !outArg) fs.rmSync(out, { recursive: true, force: true });
+console.log(failures === 0 ? 'all browser checks passed' : `${failures} browser check(s) failed; files in ${out}`);
+process.exit(failures === 0 ? 0 : 1);
