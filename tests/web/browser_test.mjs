@@ -129,7 +129,21 @@ async function expectScreen(page, expected, name, base) {
     writePpm(`${base}.diff.ppm`, d);
   }
   return ok(diff.n === 0, `canvas equals the twin: ${name}`,
-            `${diff.n} pixels differ, the first at (${diff.first?.x}, ${diff.first?.y}); see ${base}.*.ppm`);
+            `${diff.n} pixels differ, the first at (${diff.first?.x}, ${diff.first?.y}); see ${base}.*.ppm` +
+            (diff.n === 0 ? '' : `\n  ${await pageHealth(page)}`));
+}
+
+// Whether the page still shows frames, for a report on a stalled canvas: the
+// age of the game's latest frame, and whether the browser still runs an
+// animation frame (it stops when its compositor does).
+async function pageHealth(page) {
+  return page.eval(`new Promise((resolve) => {
+    const asked = performance.now();
+    const report = (frame) => resolve(\`latest frame \${Math.round(asked - qbPage.lastFrame)} ms ago, \${qbPage.frames} \` +
+      \`frames, hidden: \${document.hidden}; \${frame}\`);
+    requestAnimationFrame(() => report(\`an animation frame came after \${Math.round(performance.now() - asked)} ms\`));
+    setTimeout(() => report('no animation frame within 2 s'), 2000);
+  })`);
 }
 
 // Waits until the expression holds in the page. An evaluation that a
@@ -355,6 +369,11 @@ async function main() {
 
     ok(errors.length === 0, 'no script errors in the page', errors.join('\n'));
   } finally {
+    // Chromium's own complaints (its GPU process, crashes) explain a stalled page.
+    if (failures) {
+      const said = browser.stderr.split('\n').filter((l) => l && !/dbus|Fontconfig/.test(l));
+      if (said.length) console.log(`Chromium said:\n${said.slice(-15).join('\n')}`);
+    }
     await browser.close();
     await server.close();
   }
