@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "gfx/sdl/lost_display.h"
 #include "gfx/window.h"
 #include "gfx/surface.h"
 #include "sdl_main_thread.h"
@@ -312,6 +313,40 @@ TEST(Window, AFailedSdlCallIsSaidOnceAndTheGameGoesOn) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
   EXPECT_EQ(said, "quizzlebox: SDL_RenderClear failed: planted failure\n");
+}
+
+// SDL wakes its event loop with events sent over a connection of its own.
+// When the server kills the window's connection, such an event can find the
+// window gone before the loss is noticed: that error must not end the game
+// (the lost connection ends it, with its own message), while every other X
+// error still reaches the handler installed before.
+int g_x_errors_passed_on = 0;
+int CountXError(Display*, XErrorEvent*) {
+  ++g_x_errors_passed_on;
+  return 0;
+}
+
+TEST(Window, AnEventSentToAWindowThatIsGoneIsNoErrorButOtherXErrorsStillAre) {
+  ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
+  XSetErrorHandler(CountXError);
+  OnLostDisplay([] { std::_Exit(3); });
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
+  XDestroyWindow(d, gone);
+  XEvent wake{};
+  wake.xclient.type = ClientMessage;
+  wake.xclient.window = gone;
+  wake.xclient.format = 32;
+  XSendEvent(d, gone, False, NoEventMask, &wake);
+  XSync(d, False);
+  EXPECT_EQ(g_x_errors_passed_on, 0);
+  XMapWindow(d, gone);
+  XSync(d, False);
+  EXPECT_EQ(g_x_errors_passed_on, 1);
+  XCloseDisplay(d);
+  XSetErrorHandler(nullptr);
+  XSetIOErrorHandler(nullptr);
 }
 
 TEST(Window, TheWindowIsNeverOnScreenWithoutItsIcon) {
