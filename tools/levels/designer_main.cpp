@@ -18,6 +18,10 @@
 //   qb_level_designer trim LEVELS.txt SOLUTIONS.txt FIRST LAST
 //       takes out of the levels FIRST..LAST (but the fixed ones and those
 //       without walls) every floor cell their solution never touches.
+//   qb_level_designer tidy LEVELS.txt SOLUTIONS.txt FIRST LAST
+//       redraws the walls of the levels FIRST..LAST (but the fixed ones and those
+//       without walls) as a closed ring round the floor, moving a board off the
+//       grid's edge where it fits (see Tidy); the puzzles stay as they are.
 //   qb_level_designer place LEVELS.txt SOLUTIONS.txt IDEAS.txt POOL.txt FIRST LAST
 //       fills the ordinary levels of FIRST..LAST from the pool and the levels
 //       in place: for each set of start flags the levels need, those with
@@ -38,6 +42,7 @@
 #include "tools/levels/human.h"
 #include "tools/levels/level_io.h"
 #include "tools/levels/level_plan.h"
+#include "tools/levels/tidy.h"
 #include "tools/levels/tool_main.h"
 
 namespace qb::levels {
@@ -389,6 +394,45 @@ int TrimLevels(const std::string& levels_path, const std::string& sol_path, int 
   return 0;
 }
 
+// Tidies the look of levels FIRST..LAST (but the fixed ones and those without
+// walls) and prints what changed; a level whose solution or rules would not
+// survive is kept as it is.
+int TidyLevels(const std::string& levels_path, const std::string& sol_path, int first, int last) {
+  std::map<int, Puzzle> levels;
+  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
+  const auto solutions = ReadSolutions(sol_path);
+  int moved = 0, closed = 0, dead = 0, kept = 0, cut = 0;
+  for (int n = first; n <= last; ++n) {
+    if (FixedLevel(n) || WallLess(n) || !levels.count(n) || !solutions.count(n)) continue;
+    const Puzzle& p = levels[n];
+    const int edge_before = [&] {
+      int k = 0;
+      Flood(~p.walls, p.figure).each([&](int i) { k += OnRim(i); });
+      return k;
+    }();
+    const Tidied t = Tidy(p, solutions.at(n));
+    if (!t.refused.empty()) {
+      std::printf("level %d: kept, %s\n", n, t.refused.c_str());
+      ++kept;
+      continue;
+    }
+    std::printf("level %d: moved %+d,%+d; walls %d -> %d, touching no floor %d -> %d; untouched floor cut %d; "
+                "floor on the edge %d -> %d\n",
+                n, t.dx, t.dy, p.walls.count(), t.puzzle.walls.count(), t.dead_before, t.dead_after, t.floor_cut,
+                edge_before, t.edge_floor);
+    moved += t.dx != 0 || t.dy != 0;
+    cut += t.floor_cut > 0;
+    closed += edge_before > 0 && t.edge_floor == 0;
+    dead += t.dead_before - t.dead_after;
+    levels[n] = t.puzzle;
+  }
+  std::printf("%d levels moved, %d closed off the edge (%d of them cut untouched floor to fit), %d wall cells "
+              "touching no floor gone, %d kept as they were\n",
+              moved, closed, cut, dead, kept);
+  WriteLevelFile(levels_path, levels);
+  return 0;
+}
+
 // Writes the person model's effort into every design line of the pool that
 // lacks it ("human N"), so that choosing from the pool need not measure again.
 int Rate(const std::string& pool_path) {
@@ -425,6 +469,7 @@ int Dispatch(int argc, char** argv) {
   if (cmd == "run" && argc >= 4)
     return Run(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 1, argc > 5 ? std::atoi(argv[5]) : 1 << 30);
   if (cmd == "trim" && argc == 6) return TrimLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+  if (cmd == "tidy" && argc == 6) return TidyLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (cmd == "rate" && argc == 3) return Rate(argv[2]);
   if (cmd == "choose" && argc >= 8)
     return Choose(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]),
@@ -433,6 +478,7 @@ int Dispatch(int argc, char** argv) {
     return Place(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7]));
   std::cerr << "usage: qb_level_designer slots LEVELS FIRST LAST | run PLAN POOL [FIRST_LINE [LAST_LINE]] |\n"
                "       place LEVELS SOLUTIONS IDEAS POOL FIRST LAST | trim LEVELS SOLUTIONS FIRST LAST |\n"
+               "       tidy LEVELS SOLUTIONS FIRST LAST |\n"
                "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL\n";
   return 2;
 }
