@@ -137,6 +137,26 @@ Tidied Tidy(const Puzzle& p, const std::string& solution) {
   // the ring: every other cell that touches the floor, corners included
   for (int i = 0; i < kCells; ++i)
     if (!f.test(i) && (Touches(f, i, true) || (rules.rim_closed && OnRim(i)))) q.walls.set(i);
+  // empty slits one cell wide between walls read as floor running
+  // off the board: they become wall
+  for (bool grew = true; grew;) {
+    grew = false;
+    const Bits empty = ~(f | q.walls);
+    empty.each([&](int i) {
+      for (const int d : {0, 1}) {  // along a row, along a column
+        int back = i, run = 1;
+        while (Step(back, d) >= 0 && empty.test(Step(back, d))) back = Step(back, d), ++run;
+        int ahead = i;
+        while (Step(ahead, d + 2) >= 0 && empty.test(Step(ahead, d + 2))) ahead = Step(ahead, d + 2), ++run;
+        const int b = Step(back, d), a = Step(ahead, d + 2);
+        if (run <= 1 && b >= 0 && a >= 0 && q.walls.test(b) && q.walls.test(a)) {
+          q.walls.set(i);
+          grew = true;
+          return;
+        }
+      }
+    });
+  }
   // empty cells shut in by walls would read as sealed rooms: they become wall
   const Bits empty = ~(f | q.walls);
   Bits outside;
