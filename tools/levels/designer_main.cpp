@@ -14,6 +14,9 @@
 //   qb_level_designer choose LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST POOL.txt [POOL.txt...]
 //       the levels in place and the designs compete judged by the person
 //       model as well (see Choose, ChooseHard); writes the three files.
+//   qb_level_designer ideas LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST
+//       writes the idea of each ordinary level of FIRST..LAST afresh (StateIdea:
+//       its claims proven by the solver); the other levels keep theirs.
 //   qb_level_designer rate POOL.txt
 //       writes the person model's effort into the pool's design lines that lack it.
 //   qb_level_designer trim LEVELS.txt SOLUTIONS.txt FIRST LAST
@@ -38,6 +41,7 @@
 #include "tools/levels/choose.h"
 #include "tools/levels/designer.h"
 #include "tools/levels/human.h"
+#include "tools/levels/idea.h"
 #include "tools/levels/level_io.h"
 #include "tools/levels/level_plan.h"
 #include "tools/levels/metrics.h"
@@ -316,6 +320,33 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
   return out ? 0 : 1;
 }
 
+// Writes the idea of each ordinary level of FIRST..LAST afresh from its board
+// and stored solution; the fixed shapes and the levels without walls keep the
+// ideas written by hand.
+int WriteIdeas(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
+               int last) {
+  std::map<int, Puzzle> levels;
+  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
+  const auto solutions = ReadSolutions(sol_path);
+  std::vector<std::string> comments;
+  auto ideas = ReadIdeas(ideas_path, comments);
+  for (int n = first; n <= last; ++n) {
+    if (!Ordinary(n) || !levels.count(n) || !solutions.count(n)) continue;
+    const std::string idea = StateIdea(levels[n], solutions.at(n));
+    if (idea.empty()) {
+      std::fprintf(stderr, "level %d: the stored solution does not solve it\n", n);
+      return 1;
+    }
+    ideas[n] = idea;
+    std::printf("%d %s\n", n, idea.c_str());
+    std::fflush(stdout);
+  }
+  std::ofstream out(ideas_path);
+  for (const auto& c : comments) out << c << "\n";
+  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
+  return out ? 0 : 1;
+}
+
 // Takes out of levels FIRST..LAST (but the fixed ones and those without walls)
 // the floor their solutions never touch, where the level keeps its rim open or closed.
 int TrimLevels(const std::string& levels_path, const std::string& sol_path, int first, int last) {
@@ -377,6 +408,8 @@ int Dispatch(int argc, char** argv) {
     return Run(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 1, argc > 5 ? std::atoi(argv[5]) : 1 << 30);
   if (cmd == "trim" && argc == 6) return TrimLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (cmd == "rate" && argc == 3) return Rate(argv[2]);
+  if (cmd == "ideas" && argc == 7)
+    return WriteIdeas(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
   if (cmd == "choose" && argc >= 8)
     return Choose(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]),
                   std::vector<std::string>(argv + 7, argv + argc));
@@ -384,7 +417,8 @@ int Dispatch(int argc, char** argv) {
     return Place(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7]));
   std::cerr << "usage: qb_level_designer slots LEVELS FIRST LAST | run PLAN POOL [FIRST_LINE [LAST_LINE]] |\n"
                "       place LEVELS SOLUTIONS IDEAS POOL FIRST LAST | trim LEVELS SOLUTIONS FIRST LAST |\n"
-               "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL\n";
+               "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL |\n"
+               "       ideas LEVELS SOLUTIONS IDEAS FIRST LAST\n";
   return 2;
 }
 
