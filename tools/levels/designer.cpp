@@ -352,6 +352,14 @@ Eval Evaluate(const Bits& floor, const Bits& targets, const DesignerOptions& o, 
     best.ci = ci;
     best.moves = SolutionFrom(s, walls, k, fig);
   }
+  if (o.deep && best.figure >= 0) {
+    // the layout is judged by how hard its best start is to a person, too
+    HumanOptions h;
+    h.runs = 2;
+    h.cap = 100000;
+    const double human = HumanEffort(Render(floor, targets, best.boxes, best.figure, o.flags.closed), h).median;
+    best.score = DesignScore(best.pushes, best.ci, human);
+  }
   return best;
 }
 

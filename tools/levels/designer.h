@@ -33,6 +33,9 @@ struct DesignerOptions {
   std::size_t final_budget = 300000;  // ... for the final design
   int climbs = 200;                   // mutations tried at most
   std::size_t climb_positions = 2500000;  // ... while their searches took no more positions
+  // The climb judges a layout by DesignScore (the person model's effort of its
+  // best start counted too), not by pushes and counterintuitive pushes alone.
+  bool deep = false;
 };
 
 // One finished level with its fewest-push solution and measures.

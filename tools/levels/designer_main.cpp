@@ -9,10 +9,14 @@
 //       designs one level per plan line "SEED BOXES SIZE FLAGS" (SIZE one of
 //       compact medium large full) and appends it to POOL.txt; the same line
 //       gives the same level. SIZE rooms makes a big board of rooms
-//       (DesignBig); the pool line adds the person model's effort.
+//       (DesignBig); a fifth word `deep` makes the climb judge by DesignScore
+//       (the person model's effort counted); the pool line adds that effort.
 //   qb_level_designer choose LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST POOL.txt [POOL.txt...]
-//       the second round: the levels in place and the designs compete judged by
-//       the person model as well (see Choose); writes the three files.
+//       the levels in place and the designs compete judged by the person
+//       model as well (see Choose, ChooseHard); writes the three files.
+//   qb_level_designer ideas LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST
+//       writes the idea of each ordinary level of FIRST..LAST afresh (StateIdea:
+//       its claims proven by the solver); the other levels keep theirs.
 //   qb_level_designer rate POOL.txt
 //       writes the person model's effort into the pool's design lines that lack it.
 //   qb_level_designer trim LEVELS.txt SOLUTIONS.txt FIRST LAST
@@ -38,10 +42,13 @@
 #include <map>
 #include <sstream>
 
+#include "tools/levels/choose.h"
 #include "tools/levels/designer.h"
 #include "tools/levels/human.h"
+#include "tools/levels/idea.h"
 #include "tools/levels/level_io.h"
 #include "tools/levels/level_plan.h"
+#include "tools/levels/metrics.h"
 #include "tools/levels/tidy.h"
 #include "tools/levels/tool_main.h"
 
@@ -119,7 +126,9 @@ int Run(const std::string& plan, const std::string& pool, int first, int last) {
     unsigned long long seed = 0;
     std::string size, flags;
     DesignerOptions o;
-    w >> seed >> o.boxes >> size >> flags;
+    std::string mode;
+    w >> seed >> o.boxes >> size >> flags >> mode;
+    o.deep = mode == "deep";
     o.size = size == "compact" ? Size::Compact : size == "large" ? Size::Large : size == "full" ? Size::Full : Size::Medium;
     o.flags = ParseFlags(flags);
     const auto t0 = std::chrono::steady_clock::now();
@@ -225,31 +234,14 @@ int Place(const std::string& levels_path, const std::string& sol_path, const std
   return out ? 0 : 1;
 }
 
-// Rank of each value among `v` (0 the smallest; ties share their mean rank).
-std::vector<double> Ranks(const std::vector<double>& v) {
-  std::vector<std::size_t> idx(v.size());
-  for (std::size_t k = 0; k < idx.size(); ++k) idx[k] = k;
-  std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return v[a] < v[b]; });
-  std::vector<double> r(v.size());
-  for (std::size_t a = 0; a < idx.size();) {
-    std::size_t b = a;
-    while (b + 1 < idx.size() && v[idx[b + 1]] == v[idx[a]]) ++b;
-    for (std::size_t k = a; k <= b; ++k) r[idx[k]] = (static_cast<double>(a) + static_cast<double>(b)) / 2;
-    a = b + 1;
-  }
-  return r;
-}
-
 // The second round of the hard half: the levels in place and the designs of
 // the pools compete, judged as a person would find them. Every candidate with
-// at least two counterintuitive pushes (a big board: one) gets the person model's effort
-// (HumanEffort, as the level docs measure it). The big boards (80 floor cells
-// and more) are taken first; then, slot by slot from easy to hard, the
-// candidate whose ranks of the person's effort and of counterintuitive pushes
-// lie nearest the slot's place, so that both rise together; each set of start
-// flags only as often as the level set needs it, no box count in more than a
-// third of the levels. The chosen levels rise by their ranks: person's effort
-// 0.55, counterintuitive pushes 0.45.
+// at least two counterintuitive pushes (a big board: one) gets the person
+// model's effort (HumanEffort, as the level docs measure it) and ChooseHard
+// picks and orders them: big boards first, then the strongest, each set of
+// start flags as often as the level set needs it, no box count in more than a
+// third of the levels, no board overlapping one of levels 1-99, a fixed one or
+// one chosen by 0.75 or more.
 int Choose(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
            int last, const std::vector<std::string>& pool_paths) {
   std::map<int, Puzzle> levels;
@@ -263,11 +255,11 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     pool.insert(pool.end(), more.begin(), more.end());
   }
   std::vector<int> slots;
-  std::map<std::string, int> need;
+  ChoiceRules rules;
   for (int n = first; n <= last; ++n)
     if (Ordinary(n)) {
       slots.push_back(n);
-      ++need[FlagsOf(levels[n])];
+      ++rules.need[FlagsOf(levels[n])];
       Entry e;
       e.head = "kept level " + std::to_string(n);
       e.idea = ideas.count(n) ? ideas[n] : DescribeSolution(levels[n], solutions[n], "one crowded hall");
@@ -275,8 +267,17 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
       e.puzzle = levels[n];
       pool.push_back(e);
     }
+  // the boards that stay: levels 1-99 and those of 100-200 that are not chosen here
+  const Bits whole = ~Bits{};
+  for (const auto& [n, p] : levels) {
+    if (n >= first && n <= last && Ordinary(n)) continue;
+    const Bits walk = ShapeOf(p).walk;
+    if (walk != whole) rules.taken.push_back(walk);
+  }
+  rules.box_cap = static_cast<int>(slots.size()) / 3;
   // one entry per board (a design placed last round is also a level in place)
   std::vector<Entry> all;
+  std::vector<ChoiceCandidate> cands;
   for (auto& e : pool) {
     const bool twice = std::any_of(all.begin(), all.end(), [&](const Entry& a) {
       return a.puzzle.walls == e.puzzle.walls && a.puzzle.boxes == e.puzzle.boxes &&
@@ -288,71 +289,24 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     e.flags = FlagsOf(e.puzzle);
     e.ci = CountCounterintuitive(e.puzzle, e.solution);
     e.pushes = static_cast<int>(std::count_if(e.solution.begin(), e.solution.end(), [](char c) { return c < 'a'; }));
+    // a hard level has at least two counterintuitive pushes (a big board one)
+    const int floor = Flood(~e.puzzle.walls, e.puzzle.figure).count();
+    if (e.ci < (floor >= rules.big_floor ? 1 : 2)) continue;
     if (e.human < 0) e.human = HumanEffort(e.puzzle).median;
     all.push_back(e);
+    cands.push_back({e.puzzle, e.flags, e.pushes, e.ci, e.human});
   }
-  auto floor_of = [](const Entry& e) { return Flood(~e.puzzle.walls, e.puzzle.figure).count(); };
-  // a hard level has at least two counterintuitive pushes (a big board one)
-  all.erase(std::remove_if(all.begin(), all.end(),
-                           [&](const Entry& e) { return e.ci < (floor_of(e) >= 80 ? 1 : 2); }),
-            all.end());
-  std::vector<double> human_all, ci_all;
-  for (const auto& e : all) {
-    human_all.push_back(e.human);
-    ci_all.push_back(e.ci);
-  }
-  const auto ph = Ranks(human_all), pc = Ranks(ci_all);
-  const double top = static_cast<double>(all.size()) - 1;
-  const int n_slots = static_cast<int>(slots.size()), cap = n_slots / 3;
-  std::map<int, int> per_count;
+  const std::vector<std::size_t> rise = ChooseHard(cands, rules);
   std::map<std::string, int> taken;
-  std::vector<bool> used(all.size(), false);
-  std::vector<Entry> chosen;
-  auto take = [&](std::size_t k) {
-    used[k] = true;
-    ++taken[all[k].flags];
-    ++per_count[all[k].puzzle.boxes.count()];
-    chosen.push_back(all[k]);
-  };
-  auto fits = [&](std::size_t k) {
-    return !used[k] && taken[all[k].flags] < need[all[k].flags] && per_count[all[k].puzzle.boxes.count()] < cap;
-  };
-  for (std::size_t k = 0; k < all.size(); ++k)
-    if (floor_of(all[k]) >= 80 && fits(k)) take(k);
-  // the rest: slot by slot from easy to hard, the candidate whose ranks of the
-  // person's effort and of counterintuitive pushes lie nearest the slot's place
-  // (from the 15th percentile up), fewer than 50 pushes counting against it
-  for (int slot = static_cast<int>(chosen.size()); slot < n_slots; ++slot) {
-    const double q = 0.15 + 0.85 * slot / std::max(1, n_slots - 1);
-    std::size_t best = all.size();
-    double best_d = 1e9;
-    for (std::size_t k = 0; k < all.size(); ++k) {
-      if (!fits(k)) continue;
-      const double d = std::abs(ph[k] / top - q) + std::abs(pc[k] / top - q) + (all[k].pushes < 50 ? 0.3 : 0);
-      if (d < best_d) best_d = d, best = k;
-    }
-    if (best == all.size()) break;
-    take(best);
-  }
-  for (const auto& [flags, count] : need)
+  for (std::size_t k : rise) ++taken[all[k].flags];
+  for (const auto& [flags, count] : rules.need)
     if (taken[flags] < count) {
       std::fprintf(stderr, "flags %s: %d candidates for %d levels\n", flags.c_str(), taken[flags], count);
       return 1;
     }
-  std::vector<double> human, ci;
-  for (const auto& e : chosen) {
-    human.push_back(e.human);
-    ci.push_back(e.ci);
-  }
-  const auto rh = Ranks(human), rc = Ranks(ci);
-  std::vector<double> key(chosen.size());
-  for (std::size_t k = 0; k < chosen.size(); ++k) key[k] = 0.55 * rh[k] + 0.45 * rc[k];
-  std::vector<std::size_t> rise(chosen.size());
-  for (std::size_t k = 0; k < rise.size(); ++k) rise[k] = k;
-  std::stable_sort(rise.begin(), rise.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
   for (std::size_t k = 0; k < slots.size(); ++k) {
     const int n = slots[k];
-    const Entry& e = chosen[rise[k]];
+    const Entry& e = all[rise[k]];
     levels[n] = e.puzzle;
     solutions[n] = e.solution;
     if (e.idea.empty())
@@ -360,10 +314,38 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     else
       ideas[n] = e.idea;
     std::printf("level %d: boxes %d floor %d pushes %d ci %d human %.0f flags %s: %s\n", n, e.puzzle.boxes.count(),
-                floor_of(e), e.pushes, e.ci, e.human, e.flags.c_str(), e.head.c_str());
+                Flood(~e.puzzle.walls, e.puzzle.figure).count(), e.pushes, e.ci, e.human, e.flags.c_str(),
+                e.head.c_str());
   }
   WriteLevelFile(levels_path, levels);
   WriteSolutions(sol_path, solutions);
+  std::ofstream out(ideas_path);
+  for (const auto& c : comments) out << c << "\n";
+  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
+  return out ? 0 : 1;
+}
+
+// Writes the idea of each ordinary level of FIRST..LAST afresh from its board
+// and stored solution; the fixed shapes and the levels without walls keep the
+// ideas written by hand.
+int WriteIdeas(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
+               int last) {
+  std::map<int, Puzzle> levels;
+  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
+  const auto solutions = ReadSolutions(sol_path);
+  std::vector<std::string> comments;
+  auto ideas = ReadIdeas(ideas_path, comments);
+  for (int n = first; n <= last; ++n) {
+    if (!Ordinary(n) || !levels.count(n) || !solutions.count(n)) continue;
+    const std::string idea = StateIdea(levels[n], solutions.at(n));
+    if (idea.empty()) {
+      std::fprintf(stderr, "level %d: the stored solution does not solve it\n", n);
+      return 1;
+    }
+    ideas[n] = idea;
+    std::printf("%d %s\n", n, idea.c_str());
+    std::fflush(stdout);
+  }
   std::ofstream out(ideas_path);
   for (const auto& c : comments) out << c << "\n";
   for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
@@ -471,6 +453,8 @@ int Dispatch(int argc, char** argv) {
   if (cmd == "trim" && argc == 6) return TrimLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (cmd == "tidy" && argc == 6) return TidyLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (cmd == "rate" && argc == 3) return Rate(argv[2]);
+  if (cmd == "ideas" && argc == 7)
+    return WriteIdeas(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
   if (cmd == "choose" && argc >= 8)
     return Choose(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]),
                   std::vector<std::string>(argv + 7, argv + argc));
@@ -479,7 +463,8 @@ int Dispatch(int argc, char** argv) {
   std::cerr << "usage: qb_level_designer slots LEVELS FIRST LAST | run PLAN POOL [FIRST_LINE [LAST_LINE]] |\n"
                "       place LEVELS SOLUTIONS IDEAS POOL FIRST LAST | trim LEVELS SOLUTIONS FIRST LAST |\n"
                "       tidy LEVELS SOLUTIONS FIRST LAST |\n"
-               "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL\n";
+               "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL |\n"
+               "       ideas LEVELS SOLUTIONS IDEAS FIRST LAST\n";
   return 2;
 }
 

@@ -1,8 +1,8 @@
 // The level tools on small boards whose answers are worked out by hand: the
 // solvers' push counts and an unsolvable board, dead squares, the measures of
 // a solution and of a board, the designer's measures, trimming and one design,
-// and one seeded candidate of the hard half made
-// again exactly as it stands in the committed pool.
+// one seeded candidate of the hard half made again exactly as it stands in
+// the committed pool, and the choice of the hard half's levels.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "tools/levels/candidates.h"
+#include "tools/levels/choose.h"
 #include "tools/levels/designer.h"
 #include "tools/levels/human.h"
+#include "tools/levels/idea.h"
 #include "tools/levels/level_report.h"
 #include "tools/levels/measures.h"
 #include "tools/levels/metrics.h"
@@ -338,6 +340,66 @@ TEST(LevelTools, ADesignedLevelKeepsItsStartFlagsAndItsSolutionSolvesIt) {
   EXPECT_TRUE(Solved(q));
   EXPECT_EQ(d.counterintuitive, CountCounterintuitive(d.puzzle, d.solution));
   EXPECT_FALSE(d.idea.empty());
+}
+
+// A candidate on a room of w x h cells with `boxes` boxes along its top row
+// (targets below them), start flags and strength as given.
+ChoiceCandidate Room(int w, int h, int boxes, const std::string& flags, int pushes, int ci, double human) {
+  std::vector<std::string> picture(h + 2, std::string(w + 2, '#'));
+  for (int r = 1; r <= h; ++r)
+    for (int c = 1; c <= w; ++c) picture[r][c] = ' ';
+  for (int b = 0; b < boxes; ++b) picture[1][1 + b] = '$', picture[2][1 + b] = '.';
+  picture[h][w] = '@';
+  return {Drawn(picture), flags, pushes, ci, human};
+}
+
+TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsAndCapsABoxCount) {
+  // Rooms of 3x3, 4x4, 2x6 and 5x5 overlap one another by less than 0.75.
+  const ChoiceCandidate a = Room(3, 3, 2, "b---", 60, 12, 5000), a_again = Room(3, 3, 2, "b---", 59, 12, 5000),
+                        b = Room(4, 4, 3, "b---", 50, 10, 4000), e = Room(2, 6, 2, "b---", 55, 11, 4500),
+                        c = Room(2, 6, 2, "----", 45, 8, 3000), d = Room(5, 5, 4, "----", 40, 5, 800);
+  ChoiceRules rules;
+  rules.need = {{"b---", 2}, {"----", 1}};
+  // the same board twice: the weaker copy is skipped, the next board taken; the order rises
+  EXPECT_EQ(ChooseHard({a, a_again, b, c}, rules), (std::vector<std::size_t>{3, 2, 0}));
+  // a board of the set already (a level 1-99) shuts out every candidate like it
+  ChoiceRules held = rules;
+  held.taken.push_back(ShapeOf(a.puzzle).walk);
+  EXPECT_EQ(ChooseHard({a, b, c}, held), (std::vector<std::size_t>{2, 1})) << "too few: the caller reports it";
+  // each set of flags only as often as needed: the third "b---" waits, the weaker "----" is taken
+  EXPECT_EQ(ChooseHard({b, d, a, e}, rules), (std::vector<std::size_t>{1, 3, 2}));
+  // at most one level with two boxes: the stronger 2x6 room gives way to the 5x5
+  ChoiceRules capped = rules;
+  capped.box_cap = 1;
+  EXPECT_EQ(ChooseHard({a, c, b, d}, capped), (std::vector<std::size_t>{3, 2, 0}));
+}
+
+TEST(LevelTools, AnIdeaSaysOnlyWhatTheSolverProves) {
+  // The first two boards end in a one-cell corridor with two goals (columns 6 and 7).
+  struct IdeaCase {
+    const char* what;
+    std::vector<std::string> picture;
+    std::string claim;  // the proven claim the idea makes, empty: none
+  };
+  const IdeaCase cases[] = {
+      {"the near box parked on the mouth goal first walls the far goal off",
+       {"#########", "#    ####", "#  $ ####", "#@ $ ..##", "#    ####", "#########"},
+       "the box at (4, 4) is 2 pushes from the goal at (6, 4), but parked there first it shuts the others out"},
+      {"a box standing on the mouth goal must go on to the far one first",
+       {"#########", "#    ####", "#@ $ *.##", "#    ####", "#########"},
+       "the box standing on the goal at (6, 3) must leave it first"},
+      {"in an open room no goal order is forced", {"#######", "#     #", "# $$  #", "# ..@ #", "#######"}, ""},
+  };
+  for (const auto& c : cases) {
+    const Puzzle p = Drawn(c.picture);
+    const SolveResult r = Solve(p, 100000);
+    ASSERT_TRUE(r.found && r.proven) << c.what;
+    const std::string idea = StateIdea(p, r.moves);
+    const bool claims = idea.find("must") != std::string::npos || idea.find("shuts") != std::string::npos;
+    EXPECT_EQ(claims, !c.claim.empty()) << c.what << ": " << idea;
+    EXPECT_NE(idea.find(c.claim), std::string::npos) << c.what << ": " << idea;
+  }
+  EXPECT_EQ(StateIdea(Drawn({"#####", "#@$.#", "#####"}), "L"), "") << "a solution that does not play";
 }
 
 }  // namespace

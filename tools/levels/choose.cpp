@@ -1,0 +1,78 @@
+#include "tools/levels/choose.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "tools/levels/designer.h"
+#include "tools/levels/metrics.h"
+
+namespace qb::levels {
+
+namespace {
+
+// Rank of each value (0 the smallest; ties share their mean rank).
+std::vector<double> Ranks(const std::vector<double>& v) {
+  std::vector<std::size_t> idx(v.size());
+  std::iota(idx.begin(), idx.end(), 0);
+  std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return v[a] < v[b]; });
+  std::vector<double> r(v.size());
+  for (std::size_t a = 0; a < idx.size();) {
+    std::size_t b = a;
+    while (b + 1 < idx.size() && v[idx[b + 1]] == v[idx[a]]) ++b;
+    for (std::size_t k = a; k <= b; ++k) r[idx[k]] = (static_cast<double>(a) + static_cast<double>(b)) / 2;
+    a = b + 1;
+  }
+  return r;
+}
+
+}  // namespace
+
+std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules) {
+  std::vector<Bits> walks(all.size());
+  std::vector<int> floor(all.size());
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    walks[k] = ShapeOf(all[k].puzzle).walk;
+    floor[k] = Flood(~all[k].puzzle.walls, all[k].puzzle.figure).count();
+  }
+  std::vector<Bits> taken = rules.taken;
+  std::map<std::string, int> per_flags;
+  std::map<int, int> per_count;
+  std::vector<std::size_t> chosen;
+  auto try_take = [&](std::size_t k) {
+    const ChoiceCandidate& c = all[k];
+    const auto need = rules.need.find(c.flags);
+    if (need == rules.need.end() || per_flags[c.flags] >= need->second) return;
+    if (per_count[c.puzzle.boxes.count()] >= rules.box_cap) return;
+    for (const Bits& other : taken)
+      if (Overlap(walks[k], other) >= rules.max_overlap) return;
+    ++per_flags[c.flags];
+    ++per_count[c.puzzle.boxes.count()];
+    taken.push_back(walks[k]);
+    chosen.push_back(k);
+  };
+  std::vector<std::size_t> order(all.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const bool big_a = floor[a] >= rules.big_floor, big_b = floor[b] >= rules.big_floor;
+    if (big_a != big_b) return big_a;
+    return DesignScore(all[a].pushes, all[a].ci, all[a].human) > DesignScore(all[b].pushes, all[b].ci, all[b].human);
+  });
+  for (std::size_t k : order) try_take(k);
+
+  std::vector<double> human, ci, pushes;
+  for (std::size_t k : chosen) {
+    human.push_back(all[k].human);
+    ci.push_back(all[k].ci);
+    pushes.push_back(all[k].pushes);
+  }
+  const auto rh = Ranks(human), rc = Ranks(ci), rp = Ranks(pushes);
+  std::vector<std::size_t> rise(chosen.size());
+  std::iota(rise.begin(), rise.end(), 0);
+  auto key = [&](std::size_t j) { return 0.45 * rh[j] + 0.35 * rc[j] + 0.2 * rp[j]; };
+  std::stable_sort(rise.begin(), rise.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  std::vector<std::size_t> out;
+  for (std::size_t j : rise) out.push_back(chosen[j]);
+  return out;
+}
+
+}  // namespace qb::levels

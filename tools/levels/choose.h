@@ -1,0 +1,36 @@
+// Choosing the ordinary levels of the hard half from candidates (the designs
+// of the pools and the levels in place) and putting them in a rising order.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/levels/puzzle.h"
+
+namespace qb::levels {
+
+struct ChoiceCandidate {
+  Puzzle puzzle;
+  std::string flags;  // start flags: b box on target, t figure on target, e figure on edge, c rim closed
+  int pushes = 0, ci = 0;
+  double human = 0;   // the person model's effort
+};
+
+struct ChoiceRules {
+  std::map<std::string, int> need;  // levels asked per set of start flags
+  std::vector<Bits> taken;          // walkable areas of the boards already in the set
+  double max_overlap = 0.75;        // a candidate overlapping a taken or chosen board this much is skipped
+  int box_cap = 1 << 30;            // levels with the same box count at most
+  int big_floor = 80;               // boards this big are taken first
+};
+
+// The candidates chosen, in rising order (the person's effort ranked 0.45,
+// counterintuitive pushes 0.35, pushes 0.2). Big boards come first, then the
+// strongest by DesignScore; each only where its start flags are still needed,
+// its box count under the cap and its board overlaps no taken or chosen one by
+// max_overlap or more. Fewer than the flags ask when the candidates run out.
+std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules);
+
+}  // namespace qb::levels
