@@ -11,6 +11,7 @@
 #include "tools/levels/reverse.h"
 #include "tools/levels/rules.h"
 #include "tools/levels/solver.h"
+#include "tools/levels/tidy.h"
 
 namespace qb::levels {
 
@@ -363,21 +364,6 @@ Eval Evaluate(const Bits& floor, const Bits& targets, const DesignerOptions& o, 
 }
 
 // Cells the figure or a box stands on at some point of the solution.
-Bits Touched(const Bits& floor, const Bits& boxes, int figure, const std::string& moves) {
-  Puzzle p;
-  p.walls = ~floor;
-  p.boxes = boxes;
-  p.figure = figure;
-  Bits t = boxes;
-  t.set(figure);
-  for (char ch : moves) {
-    Replay(p, std::string(1, ch));
-    t.set(p.figure);
-    t = t | p.boxes;
-  }
-  return t;
-}
-
 std::string Cell(int i) { return "(" + std::to_string(i % kW + 1) + ", " + std::to_string(i / kW + 1) + ")"; }
 
 // One sentence on what the solution asks: the goal area's kind and the box that

@@ -14,11 +14,18 @@
 //   qb_level_designer choose LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST POOL.txt [POOL.txt...]
 //       the levels in place and the designs compete judged by the person
 //       model as well (see Choose, ChooseHard); writes the three files.
+//   qb_level_designer ideas LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST
+//       writes the idea of each ordinary level of FIRST..LAST afresh (StateIdea:
+//       its claims proven by the solver); the other levels keep theirs.
 //   qb_level_designer rate POOL.txt
 //       writes the person model's effort into the pool's design lines that lack it.
 //   qb_level_designer trim LEVELS.txt SOLUTIONS.txt FIRST LAST
 //       takes out of the levels FIRST..LAST (but the fixed ones and those
 //       without walls) every floor cell their solution never touches.
+//   qb_level_designer tidy LEVELS.txt SOLUTIONS.txt FIRST LAST
+//       redraws the walls of the levels FIRST..LAST (but the fixed ones and those
+//       without walls) as a closed ring round the floor, moving a board off the
+//       grid's edge where it fits (see Tidy); the puzzles stay as they are.
 //   qb_level_designer place LEVELS.txt SOLUTIONS.txt IDEAS.txt POOL.txt FIRST LAST
 //       fills the ordinary levels of FIRST..LAST from the pool and the levels
 //       in place: for each set of start flags the levels need, those with
@@ -38,9 +45,11 @@
 #include "tools/levels/choose.h"
 #include "tools/levels/designer.h"
 #include "tools/levels/human.h"
+#include "tools/levels/idea.h"
 #include "tools/levels/level_io.h"
 #include "tools/levels/level_plan.h"
 #include "tools/levels/metrics.h"
+#include "tools/levels/tidy.h"
 #include "tools/levels/tool_main.h"
 
 namespace qb::levels {
@@ -316,6 +325,33 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
   return out ? 0 : 1;
 }
 
+// Writes the idea of each ordinary level of FIRST..LAST afresh from its board
+// and stored solution; the fixed shapes and the levels without walls keep the
+// ideas written by hand.
+int WriteIdeas(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
+               int last) {
+  std::map<int, Puzzle> levels;
+  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
+  const auto solutions = ReadSolutions(sol_path);
+  std::vector<std::string> comments;
+  auto ideas = ReadIdeas(ideas_path, comments);
+  for (int n = first; n <= last; ++n) {
+    if (!Ordinary(n) || !levels.count(n) || !solutions.count(n)) continue;
+    const std::string idea = StateIdea(levels[n], solutions.at(n));
+    if (idea.empty()) {
+      std::fprintf(stderr, "level %d: the stored solution does not solve it\n", n);
+      return 1;
+    }
+    ideas[n] = idea;
+    std::printf("%d %s\n", n, idea.c_str());
+    std::fflush(stdout);
+  }
+  std::ofstream out(ideas_path);
+  for (const auto& c : comments) out << c << "\n";
+  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
+  return out ? 0 : 1;
+}
+
 // Takes out of levels FIRST..LAST (but the fixed ones and those without walls)
 // the floor their solutions never touch, where the level keeps its rim open or closed.
 int TrimLevels(const std::string& levels_path, const std::string& sol_path, int first, int last) {
@@ -336,6 +372,45 @@ int TrimLevels(const std::string& levels_path, const std::string& sol_path, int 
     std::printf("level %d: floor %d -> %d\n", n, before, after);
     levels[n] = t;
   }
+  WriteLevelFile(levels_path, levels);
+  return 0;
+}
+
+// Tidies the look of levels FIRST..LAST (but the fixed ones and those without
+// walls) and prints what changed; a level whose solution or rules would not
+// survive is kept as it is.
+int TidyLevels(const std::string& levels_path, const std::string& sol_path, int first, int last) {
+  std::map<int, Puzzle> levels;
+  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
+  const auto solutions = ReadSolutions(sol_path);
+  int moved = 0, closed = 0, dead = 0, kept = 0, cut = 0;
+  for (int n = first; n <= last; ++n) {
+    if (FixedLevel(n) || WallLess(n) || !levels.count(n) || !solutions.count(n)) continue;
+    const Puzzle& p = levels[n];
+    const int edge_before = [&] {
+      int k = 0;
+      Flood(~p.walls, p.figure).each([&](int i) { k += OnRim(i); });
+      return k;
+    }();
+    const Tidied t = Tidy(p, solutions.at(n));
+    if (!t.refused.empty()) {
+      std::printf("level %d: kept, %s\n", n, t.refused.c_str());
+      ++kept;
+      continue;
+    }
+    std::printf("level %d: moved %+d,%+d; walls %d -> %d, touching no floor %d -> %d; untouched floor cut %d; "
+                "floor on the edge %d -> %d\n",
+                n, t.dx, t.dy, p.walls.count(), t.puzzle.walls.count(), t.dead_before, t.dead_after, t.floor_cut,
+                edge_before, t.edge_floor);
+    moved += t.dx != 0 || t.dy != 0;
+    cut += t.floor_cut > 0;
+    closed += edge_before > 0 && t.edge_floor == 0;
+    dead += t.dead_before - t.dead_after;
+    levels[n] = t.puzzle;
+  }
+  std::printf("%d levels moved, %d closed off the edge (%d of them cut untouched floor to fit), %d wall cells "
+              "touching no floor gone, %d kept as they were\n",
+              moved, closed, cut, dead, kept);
   WriteLevelFile(levels_path, levels);
   return 0;
 }
@@ -376,7 +451,10 @@ int Dispatch(int argc, char** argv) {
   if (cmd == "run" && argc >= 4)
     return Run(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 1, argc > 5 ? std::atoi(argv[5]) : 1 << 30);
   if (cmd == "trim" && argc == 6) return TrimLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+  if (cmd == "tidy" && argc == 6) return TidyLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (cmd == "rate" && argc == 3) return Rate(argv[2]);
+  if (cmd == "ideas" && argc == 7)
+    return WriteIdeas(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
   if (cmd == "choose" && argc >= 8)
     return Choose(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]),
                   std::vector<std::string>(argv + 7, argv + argc));
@@ -384,7 +462,9 @@ int Dispatch(int argc, char** argv) {
     return Place(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7]));
   std::cerr << "usage: qb_level_designer slots LEVELS FIRST LAST | run PLAN POOL [FIRST_LINE [LAST_LINE]] |\n"
                "       place LEVELS SOLUTIONS IDEAS POOL FIRST LAST | trim LEVELS SOLUTIONS FIRST LAST |\n"
-               "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL\n";
+               "       tidy LEVELS SOLUTIONS FIRST LAST |\n"
+               "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL |\n"
+               "       ideas LEVELS SOLUTIONS IDEAS FIRST LAST\n";
   return 2;
 }
 

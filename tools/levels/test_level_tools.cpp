@@ -13,6 +13,7 @@
 #include "tools/levels/choose.h"
 #include "tools/levels/designer.h"
 #include "tools/levels/human.h"
+#include "tools/levels/idea.h"
 #include "tools/levels/level_report.h"
 #include "tools/levels/measures.h"
 #include "tools/levels/metrics.h"
@@ -371,6 +372,34 @@ TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsAndCapsABoxCount) {
   ChoiceRules capped = rules;
   capped.box_cap = 1;
   EXPECT_EQ(ChooseHard({a, c, b, d}, capped), (std::vector<std::size_t>{3, 2, 0}));
+}
+
+TEST(LevelTools, AnIdeaSaysOnlyWhatTheSolverProves) {
+  // The first two boards end in a one-cell corridor with two goals (columns 6 and 7).
+  struct IdeaCase {
+    const char* what;
+    std::vector<std::string> picture;
+    std::string claim;  // the proven claim the idea makes, empty: none
+  };
+  const IdeaCase cases[] = {
+      {"the near box parked on the mouth goal first walls the far goal off",
+       {"#########", "#    ####", "#  $ ####", "#@ $ ..##", "#    ####", "#########"},
+       "the box at (4, 4) is 2 pushes from the goal at (6, 4), but parked there first it shuts the others out"},
+      {"a box standing on the mouth goal must go on to the far one first",
+       {"#########", "#    ####", "#@ $ *.##", "#    ####", "#########"},
+       "the box standing on the goal at (6, 3) must leave it first"},
+      {"in an open room no goal order is forced", {"#######", "#     #", "# $$  #", "# ..@ #", "#######"}, ""},
+  };
+  for (const auto& c : cases) {
+    const Puzzle p = Drawn(c.picture);
+    const SolveResult r = Solve(p, 100000);
+    ASSERT_TRUE(r.found && r.proven) << c.what;
+    const std::string idea = StateIdea(p, r.moves);
+    const bool claims = idea.find("must") != std::string::npos || idea.find("shuts") != std::string::npos;
+    EXPECT_EQ(claims, !c.claim.empty()) << c.what << ": " << idea;
+    EXPECT_NE(idea.find(c.claim), std::string::npos) << c.what << ": " << idea;
+  }
+  EXPECT_EQ(StateIdea(Drawn({"#####", "#@$.#", "#####"}), "L"), "") << "a solution that does not play";
 }
 
 }  // namespace
