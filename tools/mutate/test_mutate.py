@@ -25,6 +25,7 @@ sys.path.insert(0, str(HERE))
 
 import mutate  # noqa: E402
 import report  # noqa: E402
+import scratch  # noqa: E402
 import sites  # noqa: E402
 
 
@@ -113,7 +114,6 @@ class Choosing(unittest.TestCase):
 
 class Ordering(unittest.TestCase):
     def test_a_files_known_killers_run_first_then_the_plan_without_them(self):
-        import scratch
         unit = scratch.Stage("unit", ["t"], [], [])
         window = scratch.Stage("window", ["w"], [], [], display=True)
         plan = scratch.Plan([scratch.Invocation(unit, "-Slow.A", 1.0), scratch.Invocation(unit, "Slow.A", 9.0),
@@ -142,6 +142,20 @@ def tree_digest(root: Path) -> str:
         if p.is_file():
             h.update(str(p.relative_to(root)).encode() + p.read_bytes())
     return h.hexdigest()
+
+
+class Files(unittest.TestCase):
+    def test_without_git_the_project_is_read_from_its_folders_as_git_lists_it(self):
+        elsewhere = Path(tempfile.gettempdir(), "no-build-root")
+        old_path = os.environ["PATH"]
+        os.environ["PATH"] = "/nonexistent"  # git cannot be started
+        try:
+            without_git = sorted(scratch.project_files(FIXTURE, elsewhere))
+        finally:
+            os.environ["PATH"] = old_path
+        self.assertIn("src/clamp.cpp", without_git)
+        if shutil.which("git"):
+            self.assertEqual(sorted(scratch.project_files(FIXTURE, elsewhere)), without_git)
 
 
 class Run(unittest.TestCase):
