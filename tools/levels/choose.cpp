@@ -1,6 +1,7 @@
 #include "tools/levels/choose.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "tools/levels/designer.h"
@@ -25,7 +26,26 @@ std::vector<double> Ranks(const std::vector<double>& v) {
   return r;
 }
 
+// The value a share q of the sorted values lies at or below, between neighbours linearly.
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double at = q * static_cast<double>(v.size() - 1);
+  const auto lo = static_cast<std::size_t>(at);
+  const std::size_t hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (at - static_cast<double>(lo)) * (v[hi] - v[lo]);
+}
+
 }  // namespace
+
+HardStep StepFloor(const std::vector<ChoiceCandidate>& before) {
+  std::vector<double> human, pushes;
+  for (const ChoiceCandidate& c : before) {
+    human.push_back(c.human);
+    pushes.push_back(c.pushes);
+  }
+  return {Quantile(human, 0.75), static_cast<int>(std::ceil(Quantile(pushes, 0.5)))};
+}
 
 std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules) {
   std::vector<Bits> walks(all.size());
@@ -43,6 +63,7 @@ std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, con
     const auto need = rules.need.find(c.flags);
     if (need == rules.need.end() || per_flags[c.flags] >= need->second) return;
     if (per_count[c.puzzle.boxes.count()] >= rules.box_cap) return;
+    if (c.human < rules.min_human || c.pushes < rules.min_pushes) return;
     for (const Bits& other : taken)
       if (Overlap(walks[k], other) >= rules.max_overlap) return;
     ++per_flags[c.flags];

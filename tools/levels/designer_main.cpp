@@ -241,7 +241,8 @@ int Place(const std::string& levels_path, const std::string& sol_path, const std
 // picks and orders them: big boards first, then the strongest, each set of
 // start flags as often as the level set needs it, no box count in more than a
 // third of the levels, no board overlapping one of levels 1-99, a fixed one or
-// one chosen by 0.75 or more.
+// one chosen by 0.75 or more, none easier than the step from levels 90-99
+// (StepFloor) asks.
 int Choose(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
            int last, const std::vector<std::string>& pool_paths) {
   std::map<int, Puzzle> levels;
@@ -275,6 +276,18 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     if (walk != whole) rules.taken.push_back(walk);
   }
   rules.box_cap = static_cast<int>(slots.size()) / 3;
+  // the step: every level chosen asks at least what levels 90-99 ask (StepFloor)
+  std::vector<ChoiceCandidate> before;
+  for (int n = 90; n <= 99; ++n) {
+    const std::string& s = solutions[n];
+    const int pushes = static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c < 'a'; }));
+    before.push_back({levels[n], FlagsOf(levels[n]), pushes, CountCounterintuitive(levels[n], s),
+                      HumanEffort(levels[n]).median});
+  }
+  const HardStep step = StepFloor(before);
+  rules.min_human = step.human;
+  rules.min_pushes = step.pushes;
+  std::printf("the step: person's effort at least %.0f, pushes at least %d\n", step.human, step.pushes);
   // one entry per board (a design placed last round is also a level in place)
   std::vector<Entry> all;
   std::vector<ChoiceCandidate> cands;
@@ -292,6 +305,7 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     // a hard level has at least two counterintuitive pushes (a big board one)
     const int floor = Flood(~e.puzzle.walls, e.puzzle.figure).count();
     if (e.ci < (floor >= rules.big_floor ? 1 : 2)) continue;
+    if (e.pushes < rules.min_pushes) continue;  // short of the step: not worth measuring
     if (e.human < 0) e.human = HumanEffort(e.puzzle).median;
     all.push_back(e);
     cands.push_back({e.puzzle, e.flags, e.pushes, e.ci, e.human});
