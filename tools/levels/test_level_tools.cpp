@@ -372,6 +372,12 @@ TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsCapsABoxCountAndTake
   ChoiceRules capped = rules;
   capped.box_cap = 1;
   EXPECT_EQ(ChooseHard({a, c, b, d}, capped), (std::vector<std::size_t>{3, 2, 0}));
+  // scarce flags choose first: the one "----" board keeps its place against the stronger "b---" copy of it
+  ChoiceRules one_each;
+  one_each.need = {{"b---", 1}, {"----", 1}};
+  ChoiceCandidate a_plain = a_again;
+  a_plain.flags = "----";
+  EXPECT_EQ(ChooseHard({a, a_plain, b}, one_each), (std::vector<std::size_t>{2, 1}));
   // the step at the hard half's door: a candidate short of it in either measure is left out
   struct StepCase {
     const char* what;
