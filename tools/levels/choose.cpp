@@ -71,17 +71,17 @@ std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, con
     taken.push_back(walks[k]);
     chosen.push_back(k);
   };
-  // The flags with the fewest candidates per level asked choose first, so that a
-  // board of plentiful flags does not shut out (by overlap or box count) the
-  // few that scarce flags have.
-  std::map<std::string, double> plenty;
+  // The flags with the fewest candidates to spare over the levels they need
+  // choose first, so that a board of plentiful flags does not shut out (by
+  // overlap or box count) the few that scarce flags have.
+  std::map<std::string, int> plenty;
   for (const ChoiceCandidate& c : all)
     if (rules.need.count(c.flags) && c.human >= rules.min_human && c.pushes >= rules.min_pushes) ++plenty[c.flags];
-  for (auto& [flags, n] : plenty) n /= std::max(1, rules.need.at(flags));
+  for (auto& [flags, n] : plenty) n -= rules.need.at(flags);
   std::vector<std::size_t> order(all.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const double plenty_a = plenty[all[a].flags], plenty_b = plenty[all[b].flags];
+    const int plenty_a = plenty[all[a].flags], plenty_b = plenty[all[b].flags];
     if (plenty_a != plenty_b) return plenty_a < plenty_b;
     const bool big_a = floor[a] >= rules.big_floor, big_b = floor[b] >= rules.big_floor;
     if (big_a != big_b) return big_a;

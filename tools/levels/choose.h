@@ -42,7 +42,7 @@ HardStep StepFloor(const std::vector<ChoiceCandidate>& before);
 
 // The candidates chosen, in rising order (the person's effort ranked 0.45,
 // counterintuitive pushes 0.35, pushes 0.2). The flags with the fewest
-// candidates per level they need choose first; among the same flags big boards
+// candidates to spare over the levels they need choose first; among the same flags big boards
 // come first, then the strongest by DesignScore; each only where its start flags are still needed,
 // its box count under the cap, its board overlaps no taken or chosen one by
 // max_overlap or more and it reaches min_human and min_pushes. Fewer than the flags ask when the candidates run out.

@@ -311,13 +311,21 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     cands.push_back({e.puzzle, e.flags, e.pushes, e.ci, e.human});
   }
   const std::vector<std::size_t> rise = ChooseHard(cands, rules);
-  std::map<std::string, int> taken;
-  for (std::size_t k : rise) ++taken[all[k].flags];
+  std::map<std::string, int> taken, offered;
+  std::map<int, int> per_count;
+  for (std::size_t k : rise) ++taken[all[k].flags], ++per_count[all[k].puzzle.boxes.count()];
+  for (const ChoiceCandidate& c : cands) offered[c.flags] += c.human >= rules.min_human;
+  bool short_of = false;
   for (const auto& [flags, count] : rules.need)
     if (taken[flags] < count) {
-      std::fprintf(stderr, "flags %s: %d candidates for %d levels\n", flags.c_str(), taken[flags], count);
-      return 1;
+      std::fprintf(stderr, "flags %s: %d candidates for %d levels (%d reach the step)\n", flags.c_str(), taken[flags],
+                   count, offered[flags]);
+      short_of = true;
     }
+  if (short_of) {
+    for (const auto& [boxes, n] : per_count) std::fprintf(stderr, "%d levels with %d boxes\n", n, boxes);
+    return 1;
+  }
   for (std::size_t k = 0; k < slots.size(); ++k) {
     const int n = slots[k];
     const Entry& e = all[rise[k]];
