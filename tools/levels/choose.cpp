@@ -44,7 +44,7 @@ HardStep StepFloor(const std::vector<ChoiceCandidate>& before) {
     human.push_back(c.human);
     pushes.push_back(c.pushes);
   }
-  return {Quantile(human, 0.75), static_cast<int>(std::ceil(Quantile(pushes, 0.5)))};
+  return {Quantile(human, 0.5), static_cast<int>(std::ceil(Quantile(pushes, 0.5)))};
 }
 
 std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules) {
@@ -56,7 +56,7 @@ std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, con
   }
   std::vector<Bits> taken = rules.taken;
   std::map<std::string, int> per_flags;
-  std::map<int, int> per_count;
+  std::map<int, int> per_count = rules.held;
   std::vector<std::size_t> chosen;
   auto try_take = [&](std::size_t k) {
     const ChoiceCandidate& c = all[k];

@@ -23,6 +23,7 @@ struct ChoiceRules {
   std::vector<Bits> taken;          // walkable areas of the boards already in the set
   double max_overlap = 0.75;        // a candidate overlapping a taken or chosen board this much is skipped
   int box_cap = 1 << 30;            // levels with the same box count at most
+  std::map<int, int> held;          // levels of the half that stay, per box count (counted against box_cap)
   int big_floor = 80;               // boards this big are taken first
   // The step at the hard half's door: a candidate weaker than these is left out
   // (see StepFloor).
@@ -32,8 +33,9 @@ struct ChoiceRules {
 
 // The least a level of the hard half must ask so that its first level feels
 // harder than the levels just before it (`before`, as they stand: levels
-// 90-99): the person model's effort of at least the upper quartile of theirs
-// and at least their median pushes.
+// 90-99): at least their median person model's effort and their median pushes.
+// (Their upper quartile of effort left too few candidates for the start flags
+// and box counts the half needs.)
 struct HardStep {
   double human = 0;
   int pushes = 0;

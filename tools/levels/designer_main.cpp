@@ -275,7 +275,16 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     const Bits walk = ShapeOf(p).walk;
     if (walk != whole) rules.taken.push_back(walk);
   }
-  rules.box_cap = static_cast<int>(slots.size()) / 3;
+  // no box count in more than 35 % of the hard levels; the levels without walls
+  // count by the boxes their solution moves
+  int hard = static_cast<int>(slots.size());
+  for (int n = first; n <= last; ++n)
+    if (WallLess(n) && !In(n, {104, 111, 114, 196}) && levels.count(n) && solutions.count(n)) {
+      const SolutionFacts facts = StudySolution(levels[n], solutions[n]);
+      ++rules.held[Core(levels[n], facts.unmoved).boxes.count()];
+      ++hard;
+    }
+  rules.box_cap = hard * 35 / 100;
   // the step: every level chosen asks at least what levels 90-99 ask (StepFloor)
   std::vector<ChoiceCandidate> before;
   for (int n = 90; n <= 99; ++n) {

@@ -372,6 +372,9 @@ TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsCapsABoxCountAndTake
   ChoiceRules capped = rules;
   capped.box_cap = 1;
   EXPECT_EQ(ChooseHard({a, c, b, d}, capped), (std::vector<std::size_t>{3, 2, 0}));
+  // a level of the half that stays (one without walls) counts against the cap: no two-box room at all
+  capped.held = {{2, 1}};
+  EXPECT_EQ(ChooseHard({a, c, b, d}, capped), (std::vector<std::size_t>{3, 2}));
   // scarce flags choose first: the one "----" board keeps its place against the stronger "b---" copy of it
   ChoiceRules one_each;
   one_each.need = {{"b---", 1}, {"----", 1}};
@@ -395,10 +398,10 @@ TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsCapsABoxCountAndTake
     stepped.min_pushes = sc.min_pushes;
     EXPECT_EQ(ChooseHard({a, e, b, c}, stepped), sc.chosen) << sc.what;
   }
-  // the step comes from the levels before it: the upper quartile of their effort, their median pushes
+  // the step comes from the levels before it: their median effort and median pushes
   const HardStep step = StepFloor({Room(3, 3, 2, "----", 41, 0, 200), Room(3, 3, 2, "----", 30, 0, 400),
                                Room(3, 3, 2, "----", 50, 0, 100), Room(3, 3, 2, "----", 45, 0, 300)});
-  EXPECT_DOUBLE_EQ(step.human, 325);
+  EXPECT_DOUBLE_EQ(step.human, 250);
   EXPECT_EQ(step.pushes, 43);
 }
 
