@@ -1,6 +1,7 @@
 #include "tools/levels/choose.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "tools/levels/designer.h"
@@ -25,7 +26,26 @@ std::vector<double> Ranks(const std::vector<double>& v) {
   return r;
 }
 
+// The value a share q of the sorted values lies at or below, between neighbours linearly.
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double at = q * static_cast<double>(v.size() - 1);
+  const auto lo = static_cast<std::size_t>(at);
+  const std::size_t hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (at - static_cast<double>(lo)) * (v[hi] - v[lo]);
+}
+
 }  // namespace
+
+HardStep StepFloor(const std::vector<ChoiceCandidate>& before) {
+  std::vector<double> human, pushes;
+  for (const ChoiceCandidate& c : before) {
+    human.push_back(c.human);
+    pushes.push_back(c.pushes);
+  }
+  return {Quantile(human, 0.5), static_cast<int>(std::ceil(Quantile(pushes, 0.5)))};
+}
 
 std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules) {
   std::vector<Bits> walks(all.size());
@@ -36,13 +56,14 @@ std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, con
   }
   std::vector<Bits> taken = rules.taken;
   std::map<std::string, int> per_flags;
-  std::map<int, int> per_count;
+  std::map<int, int> per_count = rules.held;
   std::vector<std::size_t> chosen;
   auto try_take = [&](std::size_t k) {
     const ChoiceCandidate& c = all[k];
     const auto need = rules.need.find(c.flags);
     if (need == rules.need.end() || per_flags[c.flags] >= need->second) return;
     if (per_count[c.puzzle.boxes.count()] >= rules.box_cap) return;
+    if (c.human < rules.min_human || c.pushes < rules.min_pushes) return;
     for (const Bits& other : taken)
       if (Overlap(walks[k], other) >= rules.max_overlap) return;
     ++per_flags[c.flags];
@@ -50,9 +71,18 @@ std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, con
     taken.push_back(walks[k]);
     chosen.push_back(k);
   };
+  // The flags with the fewest candidates to spare over the levels they need
+  // choose first, so that a board of plentiful flags does not shut out (by
+  // overlap or box count) the few that scarce flags have.
+  std::map<std::string, int> plenty;
+  for (const ChoiceCandidate& c : all)
+    if (rules.need.count(c.flags) && c.human >= rules.min_human && c.pushes >= rules.min_pushes) ++plenty[c.flags];
+  for (auto& [flags, n] : plenty) n -= rules.need.at(flags);
   std::vector<std::size_t> order(all.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const int plenty_a = plenty[all[a].flags], plenty_b = plenty[all[b].flags];
+    if (plenty_a != plenty_b) return plenty_a < plenty_b;
     const bool big_a = floor[a] >= rules.big_floor, big_b = floor[b] >= rules.big_floor;
     if (big_a != big_b) return big_a;
     return DesignScore(all[a].pushes, all[a].ci, all[a].human) > DesignScore(all[b].pushes, all[b].ci, all[b].human);

@@ -23,14 +23,31 @@ struct ChoiceRules {
   std::vector<Bits> taken;          // walkable areas of the boards already in the set
   double max_overlap = 0.75;        // a candidate overlapping a taken or chosen board this much is skipped
   int box_cap = 1 << 30;            // levels with the same box count at most
+  std::map<int, int> held;          // levels of the half that stay, per box count (counted against box_cap)
   int big_floor = 80;               // boards this big are taken first
+  // The step at the hard half's door: a candidate weaker than these is left out
+  // (see StepFloor).
+  double min_human = 0;
+  int min_pushes = 0;
 };
 
+// The least a level of the hard half must ask so that its first level feels
+// harder than the levels just before it (`before`, as they stand: levels
+// 90-99): at least their median person model's effort and their median pushes.
+// (Their upper quartile of effort left too few candidates for the start flags
+// and box counts the half needs.)
+struct HardStep {
+  double human = 0;
+  int pushes = 0;
+};
+HardStep StepFloor(const std::vector<ChoiceCandidate>& before);
+
 // The candidates chosen, in rising order (the person's effort ranked 0.45,
-// counterintuitive pushes 0.35, pushes 0.2). Big boards come first, then the
-// strongest by DesignScore; each only where its start flags are still needed,
-// its box count under the cap and its board overlaps no taken or chosen one by
-// max_overlap or more. Fewer than the flags ask when the candidates run out.
+// counterintuitive pushes 0.35, pushes 0.2). The flags with the fewest
+// candidates to spare over the levels they need choose first; among the same flags big boards
+// come first, then the strongest by DesignScore; each only where its start flags are still needed,
+// its box count under the cap, its board overlaps no taken or chosen one by
+// max_overlap or more and it reaches min_human and min_pushes. Fewer than the flags ask when the candidates run out.
 std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules);
 
 }  // namespace qb::levels

@@ -241,7 +241,8 @@ int Place(const std::string& levels_path, const std::string& sol_path, const std
 // picks and orders them: big boards first, then the strongest, each set of
 // start flags as often as the level set needs it, no box count in more than a
 // third of the levels, no board overlapping one of levels 1-99, a fixed one or
-// one chosen by 0.75 or more.
+// one chosen by 0.75 or more, none easier than the step from levels 90-99
+// (StepFloor) asks.
 int Choose(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
            int last, const std::vector<std::string>& pool_paths) {
   std::map<int, Puzzle> levels;
@@ -274,7 +275,28 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     const Bits walk = ShapeOf(p).walk;
     if (walk != whole) rules.taken.push_back(walk);
   }
-  rules.box_cap = static_cast<int>(slots.size()) / 3;
+  // no box count in more than 35 % of the hard levels; the levels without walls
+  // count by the boxes their solution moves
+  int hard = static_cast<int>(slots.size());
+  for (int n = first; n <= last; ++n)
+    if (WallLess(n) && !In(n, {104, 111, 114, 196}) && levels.count(n) && solutions.count(n)) {
+      const SolutionFacts facts = StudySolution(levels[n], solutions[n]);
+      ++rules.held[Core(levels[n], facts.unmoved).boxes.count()];
+      ++hard;
+    }
+  rules.box_cap = hard * 35 / 100;
+  // the step: every level chosen asks at least what levels 90-99 ask (StepFloor)
+  std::vector<ChoiceCandidate> before;
+  for (int n = 90; n <= 99; ++n) {
+    const std::string& s = solutions[n];
+    const int pushes = static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c < 'a'; }));
+    before.push_back({levels[n], FlagsOf(levels[n]), pushes, CountCounterintuitive(levels[n], s),
+                      HumanEffort(levels[n]).median});
+  }
+  const HardStep step = StepFloor(before);
+  rules.min_human = step.human;
+  rules.min_pushes = step.pushes;
+  std::printf("the step: person's effort at least %.0f, pushes at least %d\n", step.human, step.pushes);
   // one entry per board (a design placed last round is also a level in place)
   std::vector<Entry> all;
   std::vector<ChoiceCandidate> cands;
@@ -292,18 +314,27 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     // a hard level has at least two counterintuitive pushes (a big board one)
     const int floor = Flood(~e.puzzle.walls, e.puzzle.figure).count();
     if (e.ci < (floor >= rules.big_floor ? 1 : 2)) continue;
+    if (e.pushes < rules.min_pushes) continue;  // short of the step: not worth measuring
     if (e.human < 0) e.human = HumanEffort(e.puzzle).median;
     all.push_back(e);
     cands.push_back({e.puzzle, e.flags, e.pushes, e.ci, e.human});
   }
   const std::vector<std::size_t> rise = ChooseHard(cands, rules);
-  std::map<std::string, int> taken;
-  for (std::size_t k : rise) ++taken[all[k].flags];
+  std::map<std::string, int> taken, offered;
+  std::map<int, int> per_count;
+  for (std::size_t k : rise) ++taken[all[k].flags], ++per_count[all[k].puzzle.boxes.count()];
+  for (const ChoiceCandidate& c : cands) offered[c.flags] += c.human >= rules.min_human;
+  bool short_of = false;
   for (const auto& [flags, count] : rules.need)
     if (taken[flags] < count) {
-      std::fprintf(stderr, "flags %s: %d candidates for %d levels\n", flags.c_str(), taken[flags], count);
-      return 1;
+      std::fprintf(stderr, "flags %s: %d candidates for %d levels (%d reach the step)\n", flags.c_str(), taken[flags],
+                   count, offered[flags]);
+      short_of = true;
     }
+  if (short_of) {
+    for (const auto& [boxes, n] : per_count) std::fprintf(stderr, "%d levels with %d boxes\n", n, boxes);
+    return 1;
+  }
   for (std::size_t k = 0; k < slots.size(); ++k) {
     const int n = slots[k];
     const Entry& e = all[rise[k]];

@@ -353,7 +353,7 @@ ChoiceCandidate Room(int w, int h, int boxes, const std::string& flags, int push
   return {Drawn(picture), flags, pushes, ci, human};
 }
 
-TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsAndCapsABoxCount) {
+TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsCapsABoxCountAndTakesTheStep) {
   // Rooms of 3x3, 4x4, 2x6 and 5x5 overlap one another by less than 0.75.
   const ChoiceCandidate a = Room(3, 3, 2, "b---", 60, 12, 5000), a_again = Room(3, 3, 2, "b---", 59, 12, 5000),
                         b = Room(4, 4, 3, "b---", 50, 10, 4000), e = Room(2, 6, 2, "b---", 55, 11, 4500),
@@ -372,6 +372,37 @@ TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsAndCapsABoxCount) {
   ChoiceRules capped = rules;
   capped.box_cap = 1;
   EXPECT_EQ(ChooseHard({a, c, b, d}, capped), (std::vector<std::size_t>{3, 2, 0}));
+  // a level of the half that stays (one without walls) counts against the cap: no two-box room at all
+  capped.held = {{2, 1}};
+  EXPECT_EQ(ChooseHard({a, c, b, d}, capped), (std::vector<std::size_t>{3, 2}));
+  // scarce flags choose first: the one "----" board keeps its place against the stronger "b---" copy of it
+  ChoiceRules one_each;
+  one_each.need = {{"b---", 1}, {"----", 1}};
+  ChoiceCandidate a_plain = a_again;
+  a_plain.flags = "----";
+  EXPECT_EQ(ChooseHard({a, a_plain, b}, one_each), (std::vector<std::size_t>{2, 1}));
+  // the step at the hard half's door: a candidate short of it in either measure is left out
+  struct StepCase {
+    const char* what;
+    double min_human;
+    int min_pushes;
+    std::vector<std::size_t> chosen;
+  };
+  const StepCase steps[] = {
+      {"the person's effort: the 2x6 room of 3000 stays out though its flags are wanted", 3500, 0, {1, 0}},
+      {"pushes: only the 3x3 room (60) reaches 56", 0, 56, {0}},
+  };
+  for (const StepCase& sc : steps) {
+    ChoiceRules stepped = rules;
+    stepped.min_human = sc.min_human;
+    stepped.min_pushes = sc.min_pushes;
+    EXPECT_EQ(ChooseHard({a, e, b, c}, stepped), sc.chosen) << sc.what;
+  }
+  // the step comes from the levels before it: their median effort and median pushes
+  const HardStep step = StepFloor({Room(3, 3, 2, "----", 41, 0, 200), Room(3, 3, 2, "----", 30, 0, 400),
+                               Room(3, 3, 2, "----", 50, 0, 100), Room(3, 3, 2, "----", 45, 0, 300)});
+  EXPECT_DOUBLE_EQ(step.human, 250);
+  EXPECT_EQ(step.pushes, 43);
 }
 
 TEST(LevelTools, AnIdeaSaysOnlyWhatTheSolverProves) {
