@@ -89,20 +89,25 @@ std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, con
   });
   for (std::size_t k : order) try_take(k);
 
-  std::vector<double> human, ci, pushes;
-  for (std::size_t k : chosen) {
-    human.push_back(all[k].human);
-    ci.push_back(all[k].ci);
-    pushes.push_back(all[k].pushes);
-  }
-  const auto rh = Ranks(human), rc = Ranks(ci), rp = Ranks(pushes);
-  std::vector<std::size_t> rise(chosen.size());
-  std::iota(rise.begin(), rise.end(), 0);
-  auto key = [&](std::size_t j) { return 0.45 * rh[j] + 0.35 * rc[j] + 0.2 * rp[j]; };
-  std::stable_sort(rise.begin(), rise.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  std::vector<ChoiceCandidate> picked;
+  for (std::size_t k : chosen) picked.push_back(all[k]);
   std::vector<std::size_t> out;
-  for (std::size_t j : rise) out.push_back(chosen[j]);
+  for (std::size_t j : RiseOrder(picked)) out.push_back(chosen[j]);
   return out;
+}
+
+std::vector<std::size_t> RiseOrder(const std::vector<ChoiceCandidate>& levels) {
+  std::vector<double> human, ci;
+  for (const ChoiceCandidate& c : levels) {
+    human.push_back(c.human);
+    ci.push_back(c.ci);
+  }
+  const auto rh = Ranks(human), rc = Ranks(ci);
+  std::vector<std::size_t> rise(levels.size());
+  std::iota(rise.begin(), rise.end(), 0);
+  auto key = [&](std::size_t j) { return rh[j] + rc[j]; };
+  std::stable_sort(rise.begin(), rise.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  return rise;
 }
 
 }  // namespace qb::levels

@@ -42,12 +42,17 @@ struct HardStep {
 };
 HardStep StepFloor(const std::vector<ChoiceCandidate>& before);
 
-// The candidates chosen, in rising order (the person's effort ranked 0.45,
-// counterintuitive pushes 0.35, pushes 0.2). The flags with the fewest
+// The candidates chosen, in rising order (RiseOrder). The flags with the fewest
 // candidates to spare over the levels they need choose first; among the same flags big boards
 // come first, then the strongest by DesignScore; each only where its start flags are still needed,
 // its box count under the cap, its board overlaps no taken or chosen one by
 // max_overlap or more and it reaches min_human and min_pushes. Fewer than the flags ask when the candidates run out.
 std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules);
+
+// The order in which the levels rise: by the sum of the ranks of the person's
+// effort and of counterintuitive pushes, so that the level number goes with
+// both (among boards where the two disagree, a heavier weight on one costs the
+// other more than it gains).
+std::vector<std::size_t> RiseOrder(const std::vector<ChoiceCandidate>& levels);
 
 }  // namespace qb::levels

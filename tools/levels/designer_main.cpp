@@ -17,6 +17,9 @@
 //   qb_level_designer ideas LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST
 //       writes the idea of each ordinary level of FIRST..LAST afresh (StateIdea:
 //       its claims proven by the solver); the other levels keep theirs.
+//   qb_level_designer order LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST
+//       puts the ordinary levels of FIRST..LAST in rising order as they stand
+//       (RiseOrder), each with its solution and idea.
 //   qb_level_designer rate POOL.txt
 //       writes the person model's effort into the pool's design lines that lack it.
 //   qb_level_designer trim LEVELS.txt SOLUTIONS.txt FIRST LAST
@@ -356,6 +359,49 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
   return out ? 0 : 1;
 }
 
+// Puts the ordinary levels of FIRST..LAST in rising order (RiseOrder) as they
+// stand: the person's effort measured afresh, counterintuitive pushes counted on
+// the stored solutions (tidying and shortening the solutions change them). Each
+// level takes its solution and idea along; the start flags' counts stay.
+int Order(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
+          int last) {
+  std::map<int, Puzzle> levels;
+  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
+  auto solutions = ReadSolutions(sol_path);
+  std::vector<std::string> comments;
+  auto ideas = ReadIdeas(ideas_path, comments);
+  std::vector<int> slots;
+  std::vector<ChoiceCandidate> cands;
+  for (int n = first; n <= last; ++n) {
+    if (!Ordinary(n) || !levels.count(n) || !solutions.count(n)) continue;
+    const std::string& s = solutions[n];
+    const int pushes = static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c < 'a'; }));
+    slots.push_back(n);
+    cands.push_back({levels[n], FlagsOf(levels[n]), pushes, CountCounterintuitive(levels[n], s),
+                     HumanEffort(levels[n]).median});
+  }
+  const std::vector<std::size_t> rise = RiseOrder(cands);
+  const auto old_levels = levels;
+  const auto old_solutions = solutions;
+  const auto old_ideas = ideas;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    const int n = slots[k], from = slots[rise[k]];
+    levels[n] = old_levels.at(from);
+    solutions[n] = old_solutions.at(from);
+    if (old_ideas.count(from))
+      ideas[n] = old_ideas.at(from);
+    else
+      ideas.erase(n);
+    std::printf("level %d: was %d, ci %d human %.0f\n", n, from, cands[rise[k]].ci, cands[rise[k]].human);
+  }
+  WriteLevelFile(levels_path, levels);
+  WriteSolutions(sol_path, solutions);
+  std::ofstream out(ideas_path);
+  for (const auto& c : comments) out << c << "\n";
+  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
+  return out ? 0 : 1;
+}
+
 // Writes the idea of each ordinary level of FIRST..LAST afresh from its board
 // and stored solution; the fixed shapes and the levels without walls keep the
 // ideas written by hand.
@@ -484,6 +530,8 @@ int Dispatch(int argc, char** argv) {
   if (cmd == "trim" && argc == 6) return TrimLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (cmd == "tidy" && argc == 6) return TidyLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (cmd == "rate" && argc == 3) return Rate(argv[2]);
+  if (cmd == "order" && argc == 7)
+    return Order(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
   if (cmd == "ideas" && argc == 7)
     return WriteIdeas(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
   if (cmd == "choose" && argc >= 8)
@@ -495,7 +543,7 @@ int Dispatch(int argc, char** argv) {
                "       place LEVELS SOLUTIONS IDEAS POOL FIRST LAST | trim LEVELS SOLUTIONS FIRST LAST |\n"
                "       tidy LEVELS SOLUTIONS FIRST LAST |\n"
                "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL |\n"
-               "       ideas LEVELS SOLUTIONS IDEAS FIRST LAST\n";
+               "       ideas LEVELS SOLUTIONS IDEAS FIRST LAST | order LEVELS SOLUTIONS IDEAS FIRST LAST\n";
   return 2;
 }
 
