@@ -68,5 +68,16 @@ TEST(Win32Keys, CharactersBecomeCodePage437Bytes) {
   EXPECT_EQ(got, expected);
 }
 
+// Ctrl+@ types the byte 0 (WM_CHAR 0): no typed byte may read as the window's
+// close request, which would end the game from the keyboard.
+TEST(Win32Keys, NoTypedByteIsTheCloseRequest) {
+  Win32TypedChars typed;
+  for (int unit = 0; unit < 256; ++unit) {
+    const auto byte = typed.Take(static_cast<char16_t>(unit));
+    ASSERT_TRUE(byte) << unit;
+    EXPECT_NE(Key::Typed(*byte), key::kClose) << unit;
+  }
+}
+
 }  // namespace
 }  // namespace qb
