@@ -47,30 +47,46 @@ HardStep StepFloor(const std::vector<ChoiceCandidate>& before) {
   return {Quantile(human, 0.5), static_cast<int>(std::ceil(Quantile(pushes, 0.5)))};
 }
 
-std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules) {
-  std::vector<Bits> walks(all.size());
-  std::vector<int> floor(all.size());
-  for (std::size_t k = 0; k < all.size(); ++k) {
-    walks[k] = ShapeOf(all[k].puzzle).walk;
-    floor[k] = Flood(~all[k].puzzle.walls, all[k].puzzle.figure).count();
-  }
+namespace {
+
+// Takes the candidates in the order given, each only where its start flags are
+// still needed, its box count under the cap, it reaches the step and its board
+// overlaps no taken or chosen one by max_overlap or more.
+std::vector<std::size_t> TakeInOrder(const std::vector<ChoiceCandidate>& all, const std::vector<Bits>& walks,
+                                     const std::vector<std::size_t>& order, const ChoiceRules& rules) {
   std::vector<Bits> taken = rules.taken;
   std::map<std::string, int> per_flags;
   std::map<int, int> per_count = rules.held;
   std::vector<std::size_t> chosen;
-  auto try_take = [&](std::size_t k) {
+  for (std::size_t k : order) {
     const ChoiceCandidate& c = all[k];
     const auto need = rules.need.find(c.flags);
-    if (need == rules.need.end() || per_flags[c.flags] >= need->second) return;
-    if (per_count[c.puzzle.boxes.count()] >= rules.box_cap) return;
-    if (c.human < rules.min_human || c.pushes < rules.min_pushes) return;
-    for (const Bits& other : taken)
-      if (Overlap(walks[k], other) >= rules.max_overlap) return;
+    if (need == rules.need.end() || per_flags[c.flags] >= need->second) continue;
+    if (per_count[c.puzzle.boxes.count()] >= rules.box_cap) continue;
+    if (c.human < rules.min_human || c.pushes < rules.min_pushes) continue;
+    if (std::any_of(taken.begin(), taken.end(), [&](const Bits& other) { return Overlap(walks[k], other) >= rules.max_overlap; }))
+      continue;
     ++per_flags[c.flags];
     ++per_count[c.puzzle.boxes.count()];
     taken.push_back(walks[k]);
     chosen.push_back(k);
-  };
+  }
+  return chosen;
+}
+
+std::vector<Bits> Walks(const std::vector<ChoiceCandidate>& all) {
+  std::vector<Bits> walks;
+  for (const ChoiceCandidate& c : all) walks.push_back(ShapeOf(c.puzzle).walk);
+  return walks;
+}
+
+int FloorOf(const Puzzle& p) { return Flood(~p.walls, p.figure).count(); }
+
+}  // namespace
+
+std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules) {
+  std::vector<int> floor(all.size());
+  for (std::size_t k = 0; k < all.size(); ++k) floor[k] = FloorOf(all[k].puzzle);
   // The flags with the fewest candidates to spare over the levels they need
   // choose first, so that a board of plentiful flags does not shut out (by
   // overlap or box count) the few that scarce flags have.
@@ -87,13 +103,37 @@ std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, con
     if (big_a != big_b) return big_a;
     return DesignScore(all[a].pushes, all[a].ci, all[a].human) > DesignScore(all[b].pushes, all[b].ci, all[b].human);
   });
-  for (std::size_t k : order) try_take(k);
-
+  const std::vector<std::size_t> chosen = TakeInOrder(all, Walks(all), order, rules);
   std::vector<ChoiceCandidate> picked;
   for (std::size_t k : chosen) picked.push_back(all[k]);
   std::vector<std::size_t> out;
   for (std::size_t j : RiseOrder(picked)) out.push_back(chosen[j]);
   return out;
+}
+
+bool Dense(const ChoiceCandidate& c, const Density& d) {
+  const double boxes = c.puzzle.boxes.count();
+  return boxes > 0 && FloorOf(c.puzzle) <= d.floor_per_box * boxes && c.pushes <= d.pushes_per_box * boxes;
+}
+
+std::vector<std::size_t> ChooseDense(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules,
+                                     const Density& density) {
+  std::vector<double> human, ci;
+  for (const ChoiceCandidate& c : all) {
+    human.push_back(c.human);
+    ci.push_back(c.ci);
+  }
+  const auto rh = Ranks(human), rc = Ranks(ci);
+  std::vector<std::size_t> order;
+  for (std::size_t k = 0; k < all.size(); ++k)
+    if (Dense(all[k], density)) order.push_back(k);
+  // strongest first by the weaker of its two ranks, so that a board hard to a
+  // person but with nothing counterintuitive (or the other way round) waits
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const double wa = std::min(rh[a], rc[a]), wb = std::min(rh[b], rc[b]);
+    return wa != wb ? wa > wb : rh[a] + rc[a] > rh[b] + rc[b];
+  });
+  return TakeInOrder(all, Walks(all), order, rules);
 }
 
 std::vector<std::size_t> RiseOrder(const std::vector<ChoiceCandidate>& levels) {

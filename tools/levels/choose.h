@@ -49,6 +49,24 @@ HardStep StepFloor(const std::vector<ChoiceCandidate>& before);
 // max_overlap or more and it reaches min_human and min_pushes. Fewer than the flags ask when the candidates run out.
 std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules);
 
+// A dense board: few floor cells and few pushes per box, so that the boxes
+// crowd each other and the solution is an order to find rather than one
+// routine walked once per box (the boards a blind review found most tedious
+// were the sparse ones and those that push each box far).
+struct Density {
+  double floor_per_box = 6.5;
+  double pushes_per_box = 12;
+};
+bool Dense(const ChoiceCandidate& c, const Density& density = {});
+
+// Fills the levels a review asked to replace: only dense candidates, the
+// strongest first by the weaker of their ranks of person's effort and of
+// counterintuitive pushes (a board must be strong on both to lead), under the
+// same rules as ChooseHard (start flags as `need` asks, step, overlap, box cap).
+// The candidates chosen, strongest first; fewer when the candidates run out.
+std::vector<std::size_t> ChooseDense(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules,
+                                     const Density& density = {});
+
 // The order in which the levels rise: by the sum of the ranks of the person's
 // effort and of counterintuitive pushes, so that the level number goes with
 // both (among boards where the two disagree, a heavier weight on one costs the

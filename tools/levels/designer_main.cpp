@@ -14,6 +14,9 @@
 //   qb_level_designer choose LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST POOL.txt [POOL.txt...]
 //       the levels in place and the designs compete judged by the person
 //       model as well (see Choose, ChooseHard); writes the three files.
+//   qb_level_designer replace LEVELS.txt SOLUTIONS.txt IDEAS.txt N[,N...] POOL.txt [POOL.txt...]
+//       the levels named give way to dense designs of the pools with the
+//       same start flags (see Replace, ChooseDense); writes the three files.
 //   qb_level_designer ideas LEVELS.txt SOLUTIONS.txt IDEAS.txt FIRST LAST
 //       writes the idea of each ordinary level of FIRST..LAST afresh (StateIdea:
 //       its claims proven by the solver); the other levels keep theirs.
@@ -237,6 +240,115 @@ int Place(const std::string& levels_path, const std::string& sol_path, const std
   return out ? 0 : 1;
 }
 
+// The step from levels 90-99 (StepFloor) into the rules: every level chosen
+// for the hard half asks at least what they ask.
+void TakeTheStep(std::map<int, Puzzle>& levels, std::map<int, std::string>& solutions, ChoiceRules& rules) {
+  std::vector<ChoiceCandidate> before;
+  for (int n = 90; n <= 99; ++n) {
+    const std::string& s = solutions[n];
+    const int pushes = static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c < 'a'; }));
+    before.push_back({levels[n], FlagsOf(levels[n]), pushes, CountCounterintuitive(levels[n], s),
+                      HumanEffort(levels[n]).median});
+  }
+  const HardStep step = StepFloor(before);
+  rules.min_human = step.human;
+  rules.min_pushes = step.pushes;
+  std::printf("the step: person's effort at least %.0f, pushes at least %d\n", step.human, step.pushes);
+}
+
+// The candidates worth choosing from the pool, one entry per board, each
+// measured (start flags, counterintuitive pushes, pushes, person's effort):
+// those whose solution solves them, with at least two counterintuitive pushes
+// (a big board one) and the step's pushes.
+void MeasureCandidates(std::vector<Entry>& pool, const ChoiceRules& rules, std::vector<Entry>& all,
+                       std::vector<ChoiceCandidate>& cands) {
+  for (auto& e : pool) {
+    const bool twice = std::any_of(all.begin(), all.end(), [&](const Entry& a) {
+      return a.puzzle.walls == e.puzzle.walls && a.puzzle.boxes == e.puzzle.boxes &&
+             a.puzzle.targets == e.puzzle.targets && a.puzzle.figure == e.puzzle.figure;
+    });
+    if (twice) continue;
+    Puzzle check = e.puzzle;
+    if (!Replay(check, e.solution) || !Solved(check)) continue;
+    e.flags = FlagsOf(e.puzzle);
+    e.ci = CountCounterintuitive(e.puzzle, e.solution);
+    e.pushes = static_cast<int>(std::count_if(e.solution.begin(), e.solution.end(), [](char c) { return c < 'a'; }));
+    const int floor = Flood(~e.puzzle.walls, e.puzzle.figure).count();
+    if (e.ci < (floor >= rules.big_floor ? 1 : 2)) continue;
+    if (e.pushes < rules.min_pushes) continue;  // short of the step: not worth measuring
+    if (e.human < 0) e.human = HumanEffort(e.puzzle).median;
+    all.push_back(e);
+    cands.push_back({e.puzzle, e.flags, e.pushes, e.ci, e.human});
+  }
+}
+
+std::vector<Entry> ReadPools(const std::vector<std::string>& paths) {
+  std::vector<Entry> pool;
+  for (const auto& path : paths) {
+    const std::vector<Entry> more = ReadPool(path);
+    pool.insert(pool.end(), more.begin(), more.end());
+  }
+  return pool;
+}
+
+// Says which start flags ran short (and the box counts taken) and returns
+// false, or returns true when every slot has its level.
+bool EnoughChosen(const std::vector<std::size_t>& chosen, const std::vector<Entry>& all,
+                  const std::vector<ChoiceCandidate>& cands, const ChoiceRules& rules) {
+  std::map<std::string, int> taken, offered;
+  std::map<int, int> per_count;
+  for (std::size_t k : chosen) ++taken[all[k].flags], ++per_count[all[k].puzzle.boxes.count()];
+  for (const ChoiceCandidate& c : cands) offered[c.flags] += c.human >= rules.min_human;
+  bool short_of = false;
+  for (const auto& [flags, count] : rules.need)
+    if (taken[flags] < count) {
+      std::fprintf(stderr, "flags %s: %d candidates for %d levels (%d reach the step)\n", flags.c_str(), taken[flags],
+                   count, offered[flags]);
+      short_of = true;
+    }
+  if (short_of)
+    for (const auto& [boxes, n] : per_count) std::fprintf(stderr, "%d levels with %d boxes\n", n, boxes);
+  return !short_of;
+}
+
+void PutLevel(int n, const Entry& e, std::map<int, Puzzle>& levels, std::map<int, std::string>& solutions,
+              std::map<int, std::string>& ideas) {
+  levels[n] = e.puzzle;
+  solutions[n] = e.solution;
+  if (e.idea.empty())
+    ideas.erase(n);
+  else
+    ideas[n] = e.idea;
+  std::printf("level %d: boxes %d floor %d pushes %d ci %d human %.0f flags %s: %s\n", n, e.puzzle.boxes.count(),
+              Flood(~e.puzzle.walls, e.puzzle.figure).count(), e.pushes, e.ci, e.human, e.flags.c_str(),
+              e.head.c_str());
+}
+
+int WriteThree(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path,
+               const std::map<int, Puzzle>& levels, const std::map<int, std::string>& solutions,
+               const std::vector<std::string>& comments, const std::map<int, std::string>& ideas) {
+  WriteLevelFile(levels_path, levels);
+  WriteSolutions(sol_path, solutions);
+  std::ofstream out(ideas_path);
+  for (const auto& c : comments) out << c << "\n";
+  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
+  return out ? 0 : 1;
+}
+
+// The levels without walls of the hard half count by the boxes their solution
+// moves toward the box-count cap; returns how many there are.
+int HoldWallLess(std::map<int, Puzzle>& levels, std::map<int, std::string>& solutions, int first, int last,
+                 ChoiceRules& rules) {
+  int held = 0;
+  for (int n = first; n <= last; ++n)
+    if (WallLess(n) && !In(n, {104, 111, 114, 196}) && levels.count(n) && solutions.count(n)) {
+      const SolutionFacts facts = StudySolution(levels[n], solutions[n]);
+      ++rules.held[Core(levels[n], facts.unmoved).boxes.count()];
+      ++held;
+    }
+  return held;
+}
+
 // The second round of the hard half: the levels in place and the designs of
 // the pools compete, judged as a person would find them. Every candidate with
 // at least two counterintuitive pushes (a big board: one) gets the person
@@ -253,11 +365,7 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
   auto solutions = ReadSolutions(sol_path);
   std::vector<std::string> comments;
   auto ideas = ReadIdeas(ideas_path, comments);
-  std::vector<Entry> pool;
-  for (const auto& path : pool_paths) {
-    const std::vector<Entry> more = ReadPool(path);
-    pool.insert(pool.end(), more.begin(), more.end());
-  }
+  std::vector<Entry> pool = ReadPools(pool_paths);
   std::vector<int> slots;
   ChoiceRules rules;
   for (int n = first; n <= last; ++n)
@@ -278,85 +386,71 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
     const Bits walk = ShapeOf(p).walk;
     if (walk != whole) rules.taken.push_back(walk);
   }
-  // no box count in more than 35 % of the hard levels; the levels without walls
-  // count by the boxes their solution moves
-  int hard = static_cast<int>(slots.size());
-  for (int n = first; n <= last; ++n)
-    if (WallLess(n) && !In(n, {104, 111, 114, 196}) && levels.count(n) && solutions.count(n)) {
-      const SolutionFacts facts = StudySolution(levels[n], solutions[n]);
-      ++rules.held[Core(levels[n], facts.unmoved).boxes.count()];
-      ++hard;
-    }
+  // no box count in more than 35 % of the hard levels
+  const int hard = static_cast<int>(slots.size()) + HoldWallLess(levels, solutions, first, last, rules);
   rules.box_cap = hard * 35 / 100;
-  // the step: every level chosen asks at least what levels 90-99 ask (StepFloor)
-  std::vector<ChoiceCandidate> before;
-  for (int n = 90; n <= 99; ++n) {
-    const std::string& s = solutions[n];
-    const int pushes = static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c < 'a'; }));
-    before.push_back({levels[n], FlagsOf(levels[n]), pushes, CountCounterintuitive(levels[n], s),
-                      HumanEffort(levels[n]).median});
-  }
-  const HardStep step = StepFloor(before);
-  rules.min_human = step.human;
-  rules.min_pushes = step.pushes;
-  std::printf("the step: person's effort at least %.0f, pushes at least %d\n", step.human, step.pushes);
-  // one entry per board (a design placed last round is also a level in place)
+  TakeTheStep(levels, solutions, rules);
   std::vector<Entry> all;
   std::vector<ChoiceCandidate> cands;
-  for (auto& e : pool) {
-    const bool twice = std::any_of(all.begin(), all.end(), [&](const Entry& a) {
-      return a.puzzle.walls == e.puzzle.walls && a.puzzle.boxes == e.puzzle.boxes &&
-             a.puzzle.targets == e.puzzle.targets && a.puzzle.figure == e.puzzle.figure;
-    });
-    if (twice) continue;
-    Puzzle check = e.puzzle;
-    if (!Replay(check, e.solution) || !Solved(check)) continue;
-    e.flags = FlagsOf(e.puzzle);
-    e.ci = CountCounterintuitive(e.puzzle, e.solution);
-    e.pushes = static_cast<int>(std::count_if(e.solution.begin(), e.solution.end(), [](char c) { return c < 'a'; }));
-    // a hard level has at least two counterintuitive pushes (a big board one)
-    const int floor = Flood(~e.puzzle.walls, e.puzzle.figure).count();
-    if (e.ci < (floor >= rules.big_floor ? 1 : 2)) continue;
-    if (e.pushes < rules.min_pushes) continue;  // short of the step: not worth measuring
-    if (e.human < 0) e.human = HumanEffort(e.puzzle).median;
-    all.push_back(e);
-    cands.push_back({e.puzzle, e.flags, e.pushes, e.ci, e.human});
-  }
+  MeasureCandidates(pool, rules, all, cands);
   const std::vector<std::size_t> rise = ChooseHard(cands, rules);
-  std::map<std::string, int> taken, offered;
-  std::map<int, int> per_count;
-  for (std::size_t k : rise) ++taken[all[k].flags], ++per_count[all[k].puzzle.boxes.count()];
-  for (const ChoiceCandidate& c : cands) offered[c.flags] += c.human >= rules.min_human;
-  bool short_of = false;
-  for (const auto& [flags, count] : rules.need)
-    if (taken[flags] < count) {
-      std::fprintf(stderr, "flags %s: %d candidates for %d levels (%d reach the step)\n", flags.c_str(), taken[flags],
-                   count, offered[flags]);
-      short_of = true;
+  if (!EnoughChosen(rise, all, cands, rules)) return 1;
+  for (std::size_t k = 0; k < slots.size(); ++k) PutLevel(slots[k], all[rise[k]], levels, solutions, ideas);
+  return WriteThree(levels_path, sol_path, ideas_path, levels, solutions, comments, ideas);
+}
+
+// The fourth round: the levels named (a review's weakest, the sparse and the
+// long-per-box ones) give way to dense designs of the pools with the same start
+// flags (ChooseDense); every other level stays and counts as a taken board and
+// toward the box-count cap. `order` then puts the half in rising order again.
+int Replace(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path,
+            const std::string& named, const std::vector<std::string>& pool_paths) {
+  std::map<int, Puzzle> levels;
+  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
+  auto solutions = ReadSolutions(sol_path);
+  std::vector<std::string> comments;
+  auto ideas = ReadIdeas(ideas_path, comments);
+  std::vector<int> slots;
+  {
+    std::istringstream in(named);
+    for (std::string n; std::getline(in, n, ',');) {
+      const int level = std::atoi(n.c_str());
+      if (!Ordinary(level) || !levels.count(level)) {
+        std::fprintf(stderr, "level %s is not an ordinary level of 100-200\n", n.c_str());
+        return 2;
+      }
+      slots.push_back(level);
     }
-  if (short_of) {
-    for (const auto& [boxes, n] : per_count) std::fprintf(stderr, "%d levels with %d boxes\n", n, boxes);
-    return 1;
   }
-  for (std::size_t k = 0; k < slots.size(); ++k) {
-    const int n = slots[k];
-    const Entry& e = all[rise[k]];
-    levels[n] = e.puzzle;
-    solutions[n] = e.solution;
-    if (e.idea.empty())
-      ideas.erase(n);
-    else
-      ideas[n] = e.idea;
-    std::printf("level %d: boxes %d floor %d pushes %d ci %d human %.0f flags %s: %s\n", n, e.puzzle.boxes.count(),
-                Flood(~e.puzzle.walls, e.puzzle.figure).count(), e.pushes, e.ci, e.human, e.flags.c_str(),
-                e.head.c_str());
+  ChoiceRules rules;
+  const Bits whole = ~Bits{};
+  int hard = HoldWallLess(levels, solutions, 100, 200, rules);
+  for (const auto& [n, p] : levels) {
+    if (std::find(slots.begin(), slots.end(), n) != slots.end()) {
+      ++rules.need[FlagsOf(p)];
+      ++hard;
+      continue;
+    }
+    if (Ordinary(n)) ++rules.held[p.boxes.count()], ++hard;
+    const Bits walk = ShapeOf(p).walk;
+    if (walk != whole) rules.taken.push_back(walk);
   }
-  WriteLevelFile(levels_path, levels);
-  WriteSolutions(sol_path, solutions);
-  std::ofstream out(ideas_path);
-  for (const auto& c : comments) out << c << "\n";
-  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
-  return out ? 0 : 1;
+  rules.box_cap = hard * 35 / 100;
+  TakeTheStep(levels, solutions, rules);
+  std::vector<Entry> pool = ReadPools(pool_paths), all;
+  std::vector<ChoiceCandidate> cands;
+  MeasureCandidates(pool, rules, all, cands);
+  const std::vector<std::size_t> chosen = ChooseDense(cands, rules);
+  if (!EnoughChosen(chosen, all, cands, rules)) return 1;
+  std::vector<bool> used(chosen.size());
+  for (int n : slots)
+    for (std::size_t j = 0; j < chosen.size(); ++j)
+      if (!used[j] && all[chosen[j]].flags == FlagsOf(levels[n])) {
+        used[j] = true;
+        PutLevel(n, all[chosen[j]], levels, solutions, ideas);
+        break;
+      }
+  return WriteThree(levels_path, sol_path, ideas_path, levels, solutions, comments, ideas);
 }
 
 // Puts the ordinary levels of FIRST..LAST in rising order (RiseOrder) as they
@@ -537,13 +631,16 @@ int Dispatch(int argc, char** argv) {
   if (cmd == "choose" && argc >= 8)
     return Choose(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]),
                   std::vector<std::string>(argv + 7, argv + argc));
+  if (cmd == "replace" && argc >= 7)
+    return Replace(argv[2], argv[3], argv[4], argv[5], std::vector<std::string>(argv + 6, argv + argc));
   if (cmd == "place" && argc == 8)
     return Place(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7]));
   std::cerr << "usage: qb_level_designer slots LEVELS FIRST LAST | run PLAN POOL [FIRST_LINE [LAST_LINE]] |\n"
                "       place LEVELS SOLUTIONS IDEAS POOL FIRST LAST | trim LEVELS SOLUTIONS FIRST LAST |\n"
                "       tidy LEVELS SOLUTIONS FIRST LAST |\n"
                "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL |\n"
-               "       ideas LEVELS SOLUTIONS IDEAS FIRST LAST | order LEVELS SOLUTIONS IDEAS FIRST LAST\n";
+               "       ideas LEVELS SOLUTIONS IDEAS FIRST LAST | order LEVELS SOLUTIONS IDEAS FIRST LAST |\n"
+               "       replace LEVELS SOLUTIONS IDEAS N[,N...] POOL [POOL...]\n";
   return 2;
 }
 

@@ -409,6 +409,21 @@ TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsCapsABoxCountAndTake
   EXPECT_EQ(step.pushes, 43);
 }
 
+TEST(LevelTools, ReplacementsAreDenseAndStrongOnBothMeasuresFirst) {
+  const ChoiceCandidate sparse = Room(5, 5, 2, "----", 20, 12, 9000),  // 12.5 floor cells a box
+      long_per_box = Room(3, 3, 2, "----", 30, 12, 9000),               // 15 pushes a box
+      both = Room(3, 3, 2, "----", 20, 8, 3000), only_effort = Room(2, 4, 2, "----", 20, 2, 8000),
+      only_ci = Room(4, 3, 2, "----", 20, 12, 500);
+  ChoiceRules rules;
+  rules.max_overlap = 2;  // the rooms share a corner; overlap is ChooseHard's test
+  rules.need = {{"----", 1}};
+  EXPECT_EQ(ChooseDense({sparse, long_per_box, only_effort, only_ci, both}, rules), (std::vector<std::size_t>{4}));
+  // the weaker of the two ranks leads: strong on one measure alone comes after
+  rules.need = {{"----", 5}};
+  EXPECT_EQ(ChooseDense({sparse, long_per_box, only_effort, only_ci, both}, rules),
+            (std::vector<std::size_t>{4, 3, 2}));
+}
+
 TEST(LevelTools, AnIdeaSaysOnlyWhatTheSolverProves) {
   // The first two boards end in a one-cell corridor with two goals (columns 6 and 7).
   struct IdeaCase {
