@@ -145,7 +145,7 @@ std::vector<std::size_t> RiseOrder(const std::vector<ChoiceCandidate>& levels) {
   const auto rh = Ranks(human), rc = Ranks(ci);
   std::vector<std::size_t> rise(levels.size());
   std::iota(rise.begin(), rise.end(), 0);
-  auto key = [&](std::size_t j) { return rh[j] + rc[j]; };
+  auto key = [&](std::size_t j) { return kEffortWeight * rh[j] + rc[j]; };
   std::stable_sort(rise.begin(), rise.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
   return rise;
 }

@@ -67,10 +67,13 @@ bool Dense(const ChoiceCandidate& c, const Density& density = {});
 std::vector<std::size_t> ChooseDense(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules,
                                      const Density& density = {});
 
-// The order in which the levels rise: by the sum of the ranks of the person's
-// effort and of counterintuitive pushes, so that the level number goes with
-// both (among boards where the two disagree, a heavier weight on one costs the
-// other more than it gains).
+// The order in which the levels rise: by the ranks of the person's effort and
+// of counterintuitive pushes, so that the level number goes with both. The
+// effort weighs a little more (kEffortWeight): with equal weights the number
+// followed the person's effort only as closely as the pushes the wrong way
+// (0.67 and 0.63 over levels 100-200), and the effort is what a player feels
+// first; a heavier weight costs the counterintuitive pushes more than it gains.
+inline constexpr double kEffortWeight = 1.3;
 std::vector<std::size_t> RiseOrder(const std::vector<ChoiceCandidate>& levels);
 
 }  // namespace qb::levels

@@ -402,6 +402,10 @@ TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsCapsABoxCountAndTake
   EXPECT_EQ(RiseOrder({Room(3, 3, 2, "----", 10, 10, 100), Room(3, 3, 2, "----", 20, 8, 300),
                        Room(3, 3, 2, "----", 90, 1, 200), Room(3, 3, 2, "----", 5, 12, 400)}),
             (std::vector<std::size_t>{2, 0, 1, 3}));
+  // the person's effort weighs more: of two boards with the same ranks swapped, the one a person finds harder comes later
+  EXPECT_EQ(RiseOrder({Room(3, 3, 2, "----", 50, 1, 400), Room(3, 3, 2, "----", 50, 12, 100),
+                       Room(3, 3, 2, "----", 50, 5, 200), Room(3, 3, 2, "----", 50, 8, 300)}),
+            (std::vector<std::size_t>{2, 1, 0, 3}));
   // the step comes from the levels before it: their median effort and median pushes
   const HardStep step = StepFloor({Room(3, 3, 2, "----", 41, 0, 200), Room(3, 3, 2, "----", 30, 0, 400),
                                Room(3, 3, 2, "----", 50, 0, 100), Room(3, 3, 2, "----", 45, 0, 300)});
