@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <future>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -176,7 +178,8 @@ TEST(KeyQueue, AWaitEndsAtOnceWithAKeyFromAnotherThreadElseAtItsDeadline) {
   EXPECT_TRUE(queue.WaitForKey(start + seconds(20)));
   window.join();
   EXPECT_LT(Clock::now() - start, seconds(10)) << "the wait ran to its deadline";
-  queue.Pop();
+  EXPECT_EQ(queue.Pop(), std::optional<std::uint32_t>('a')) << "the wait ended on another key than the one sent";
+  EXPECT_EQ(queue.Size(), 0);
 
   // Without a key a wait lasts to its deadline, also once the queue of a lost
   // window is cleared for the next game. (A key 5 s late ends a wait that
