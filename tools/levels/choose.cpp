@@ -113,7 +113,8 @@ std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, con
 
 bool Dense(const ChoiceCandidate& c, const Density& d) {
   const double boxes = c.puzzle.boxes.count();
-  return boxes > 0 && FloorOf(c.puzzle) <= d.floor_per_box * boxes && c.pushes <= d.pushes_per_box * boxes;
+  return boxes > 0 && FloorOf(c.puzzle) <= d.floor_per_box * boxes && c.pushes <= d.pushes_per_box * boxes &&
+         (c.switches < 0 || c.switches >= d.switches_per_push * c.pushes);
 }
 
 std::vector<std::size_t> ChooseDense(const std::vector<ChoiceCandidate>& all, const ChoiceRules& rules,

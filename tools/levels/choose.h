@@ -16,6 +16,7 @@ struct ChoiceCandidate {
   std::string flags;  // start flags: b box on target, t figure on target, e figure on edge, c rim closed
   int pushes = 0, ci = 0;
   double human = 0;   // the person model's effort
+  int switches = -1;  // box switches of the solution (CountBoxSwitches), -1 not counted
 };
 
 struct ChoiceRules {
@@ -51,11 +52,15 @@ std::vector<std::size_t> ChooseHard(const std::vector<ChoiceCandidate>& all, con
 
 // A dense board: few floor cells and few pushes per box, so that the boxes
 // crowd each other and the solution is an order to find rather than one
-// routine walked once per box (the boards a blind review found most tedious
+// routine walked once per box or a feed (the boards a blind review found most tedious
 // were the sparse ones and those that push each box far).
 struct Density {
   double floor_per_box = 6.5;
   double pushes_per_box = 12;
+  // and the boxes make way for each other: at least this share of the pushes
+  // turns to another box (a second review's weakest were feeds with about a fifth,
+  // its best had half and more)
+  double switches_per_push = 0.35;
 };
 bool Dense(const ChoiceCandidate& c, const Density& density = {});
 

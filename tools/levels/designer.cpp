@@ -641,6 +641,20 @@ int CountCounterintuitive(const Puzzle& p, const std::string& moves) {
   return Counterintuitive(pushes, dist, q.boxes);
 }
 
+int CountBoxSwitches(const Puzzle& p, const std::string& moves) {
+  Puzzle q = p;
+  int switches = 0, last_to = -1;
+  for (char ch : moves) {
+    const Bits before = q.boxes;
+    if (!Replay(q, std::string(1, ch))) return -1;
+    if (ch >= 'a') continue;
+    const int from = (before & ~q.boxes).lowest(), to = (q.boxes & ~before).lowest();
+    switches += last_to >= 0 && from != last_to;
+    last_to = to;
+  }
+  return switches;
+}
+
 Puzzle Render(const Bits& floor, const Bits& targets, const Bits& boxes, int figure, bool closed) {
   Puzzle p;
   for (int i = 0; i < kCells; ++i) {

@@ -54,6 +54,11 @@ struct Designed {
 // from the cell the box ends the solution on. Counts them in a solution of p.
 int CountCounterintuitive(const Puzzle& p, const std::string& moves);
 
+// How often a solution turns from one box to another: the pushes whose box is
+// not the one the push before moved. A level fed one box at a time down the same
+// route has few; one whose boxes must make way for each other has many.
+int CountBoxSwitches(const Puzzle& p, const std::string& moves);
+
 // `head`, then what the fewest-push solution asks of one box: that it leave the
 // goal it starts on (said only where the solver proves the level unsolvable with
 // that box fixed there), or the most pushes it makes the wrong way.

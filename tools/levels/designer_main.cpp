@@ -278,7 +278,7 @@ void MeasureCandidates(std::vector<Entry>& pool, const ChoiceRules& rules, std::
     if (e.pushes < rules.min_pushes) continue;  // short of the step: not worth measuring
     if (e.human < 0) e.human = HumanEffort(e.puzzle).median;
     all.push_back(e);
-    cands.push_back({e.puzzle, e.flags, e.pushes, e.ci, e.human});
+    cands.push_back({e.puzzle, e.flags, e.pushes, e.ci, e.human, CountBoxSwitches(e.puzzle, e.solution)});
   }
 }
 

@@ -413,15 +413,27 @@ TEST(LevelTools, ChooseSkipsOverlappingBoardsKeepsFlagCountsCapsABoxCountAndTake
   EXPECT_EQ(step.pushes, 43);
 }
 
+TEST(LevelTools, BoxSwitchesCountThePushesThatTurnToAnotherBox) {
+  const Puzzle p = Drawn({"######",  //
+                          "#@$ .#",  //
+                          "# $ .#",  //
+                          "######"});
+  EXPECT_EQ(CountBoxSwitches(p, "RRlldRR"), 1) << "one box home, then the other";
+  EXPECT_EQ(CountBoxSwitches(p, "RldRuRldR"), 3) << "the two boxes in turn";
+  EXPECT_EQ(CountBoxSwitches(p, "L"), -1) << "a move into the wall";
+}
+
 TEST(LevelTools, ReplacementsAreDenseAndStrongOnBothMeasuresFirst) {
   const ChoiceCandidate sparse = Room(5, 5, 2, "----", 20, 12, 9000),  // 12.5 floor cells a box
       long_per_box = Room(3, 3, 2, "----", 30, 12, 9000),               // 15 pushes a box
       both = Room(3, 3, 2, "----", 20, 8, 3000), only_effort = Room(2, 4, 2, "----", 20, 2, 8000),
       only_ci = Room(4, 3, 2, "----", 20, 12, 500);
+  ChoiceCandidate feed = Room(3, 3, 2, "----", 20, 12, 9000);
+  feed.switches = 3;  // 3 of 20 pushes turn to another box: one box fed after another
   ChoiceRules rules;
   rules.max_overlap = 2;  // the rooms share a corner; overlap is ChooseHard's test
   rules.need = {{"----", 1}};
-  EXPECT_EQ(ChooseDense({sparse, long_per_box, only_effort, only_ci, both}, rules), (std::vector<std::size_t>{4}));
+  EXPECT_EQ(ChooseDense({sparse, long_per_box, feed, only_effort, only_ci, both}, rules), (std::vector<std::size_t>{5}));
   // the weaker of the two ranks leads: strong on one measure alone comes after
   rules.need = {{"----", 5}};
   EXPECT_EQ(ChooseDense({sparse, long_per_box, only_effort, only_ci, both}, rules),
