@@ -426,12 +426,11 @@ int Replace(const std::string& levels_path, const std::string& sol_path, const s
   const Bits whole = ~Bits{};
   int hard = HoldWallLess(levels, solutions, 100, 200, rules);
   for (const auto& [n, p] : levels) {
-    if (std::find(slots.begin(), slots.end(), n) != slots.end()) {
-      ++rules.need[FlagsOf(p)];
-      ++hard;
-      continue;
-    }
-    if (Ordinary(n)) ++rules.held[p.boxes.count()], ++hard;
+    // a level given up stays a taken board: its replacement must differ from it
+    if (std::find(slots.begin(), slots.end(), n) != slots.end())
+      ++rules.need[FlagsOf(p)], ++hard;
+    else if (Ordinary(n))
+      ++rules.held[p.boxes.count()], ++hard;
     const Bits walk = ShapeOf(p).walk;
     if (walk != whole) rules.taken.push_back(walk);
   }
