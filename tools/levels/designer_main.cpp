@@ -181,13 +181,48 @@ std::map<int, std::string> ReadIdeas(const std::string& path, std::vector<std::s
   return ideas;
 }
 
+// The three files the hard half's commands rewrite together: the level
+// records, their stored solutions and the ideas (with the ideas file's
+// comment lines, written back first).
+struct LevelSet {
+  std::map<int, Puzzle> levels;
+  std::map<int, std::string> solutions;
+  std::vector<std::string> comments;
+  std::map<int, std::string> ideas;
+};
+
+LevelSet ReadLevelSet(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path) {
+  LevelSet set;
+  for (const auto& [rec, p] : ReadPuzzles(levels_path)) set.levels[rec.number] = p;
+  set.solutions = ReadSolutions(sol_path);
+  set.ideas = ReadIdeas(ideas_path, set.comments);
+  return set;
+}
+
+int WriteIdeasFile(const std::string& path, const std::vector<std::string>& comments,
+                   const std::map<int, std::string>& ideas) {
+  std::ofstream out(path);
+  for (const auto& c : comments) out << c << "\n";
+  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
+  return out ? 0 : 1;
+}
+
+int WriteLevelSet(const LevelSet& set, const std::string& levels_path, const std::string& sol_path,
+                  const std::string& ideas_path) {
+  WriteLevelFile(levels_path, set.levels);
+  WriteSolutions(sol_path, set.solutions);
+  return WriteIdeasFile(ideas_path, set.comments, set.ideas);
+}
+
+// The pushes of a solution: its capital letters.
+int PushesOf(const std::string& moves) {
+  return static_cast<int>(std::count_if(moves.begin(), moves.end(), [](char c) { return c < 'a'; }));
+}
+
 int Place(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path,
           const std::string& pool_path, int first, int last) {
-  std::map<int, Puzzle> levels;
-  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
-  auto solutions = ReadSolutions(sol_path);
-  std::vector<std::string> comments;
-  auto ideas = ReadIdeas(ideas_path, comments);
+  LevelSet set = ReadLevelSet(levels_path, sol_path, ideas_path);
+  auto& [levels, solutions, comments, ideas] = set;
   std::vector<Entry> pool = ReadPool(pool_path);
   std::vector<int> slots;
   std::map<std::string, int> need;
@@ -203,7 +238,7 @@ int Place(const std::string& levels_path, const std::string& sol_path, const std
       e.solution = solutions[n];
       e.puzzle = levels[n];
       e.ci = CountCounterintuitive(e.puzzle, e.solution);
-      e.pushes = static_cast<int>(std::count_if(e.solution.begin(), e.solution.end(), [](char c) { return c < 'a'; }));
+      e.pushes = PushesOf(e.solution);
       pool.push_back(e);
     }
   auto harder = [](const Entry& a, const Entry& b) {
@@ -232,12 +267,7 @@ int Place(const std::string& levels_path, const std::string& sol_path, const std
       ideas[n] = chosen[k].idea;
     std::printf("level %d: %s\n", n, chosen[k].head.c_str());
   }
-  WriteLevelFile(levels_path, levels);
-  WriteSolutions(sol_path, solutions);
-  std::ofstream out(ideas_path);
-  for (const auto& c : comments) out << c << "\n";
-  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
-  return out ? 0 : 1;
+  return WriteLevelSet(set, levels_path, sol_path, ideas_path);
 }
 
 // The step from levels 90-99 (StepFloor) into the rules: every level chosen
@@ -246,7 +276,7 @@ void TakeTheStep(std::map<int, Puzzle>& levels, std::map<int, std::string>& solu
   std::vector<ChoiceCandidate> before;
   for (int n = 90; n <= 99; ++n) {
     const std::string& s = solutions[n];
-    const int pushes = static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c < 'a'; }));
+    const int pushes = PushesOf(s);
     before.push_back({levels[n], FlagsOf(levels[n]), pushes, CountCounterintuitive(levels[n], s),
                       HumanEffort(levels[n]).median});
   }
@@ -272,7 +302,7 @@ void MeasureCandidates(std::vector<Entry>& pool, const ChoiceRules& rules, std::
     if (!Replay(check, e.solution) || !Solved(check)) continue;
     e.flags = FlagsOf(e.puzzle);
     e.ci = CountCounterintuitive(e.puzzle, e.solution);
-    e.pushes = static_cast<int>(std::count_if(e.solution.begin(), e.solution.end(), [](char c) { return c < 'a'; }));
+    e.pushes = PushesOf(e.solution);
     const int floor = Flood(~e.puzzle.walls, e.puzzle.figure).count();
     if (e.ci < (floor >= rules.big_floor ? 1 : 2)) continue;
     if (e.pushes < rules.min_pushes) continue;  // short of the step: not worth measuring
@@ -324,17 +354,6 @@ void PutLevel(int n, const Entry& e, std::map<int, Puzzle>& levels, std::map<int
               e.head.c_str());
 }
 
-int WriteThree(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path,
-               const std::map<int, Puzzle>& levels, const std::map<int, std::string>& solutions,
-               const std::vector<std::string>& comments, const std::map<int, std::string>& ideas) {
-  WriteLevelFile(levels_path, levels);
-  WriteSolutions(sol_path, solutions);
-  std::ofstream out(ideas_path);
-  for (const auto& c : comments) out << c << "\n";
-  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
-  return out ? 0 : 1;
-}
-
 // The levels without walls of the hard half count by the boxes their solution
 // moves toward the box-count cap; returns how many there are.
 int HoldWallLess(std::map<int, Puzzle>& levels, std::map<int, std::string>& solutions, int first, int last,
@@ -360,11 +379,8 @@ int HoldWallLess(std::map<int, Puzzle>& levels, std::map<int, std::string>& solu
 // (StepFloor) asks.
 int Choose(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
            int last, const std::vector<std::string>& pool_paths) {
-  std::map<int, Puzzle> levels;
-  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
-  auto solutions = ReadSolutions(sol_path);
-  std::vector<std::string> comments;
-  auto ideas = ReadIdeas(ideas_path, comments);
+  LevelSet set = ReadLevelSet(levels_path, sol_path, ideas_path);
+  auto& [levels, solutions, comments, ideas] = set;
   std::vector<Entry> pool = ReadPools(pool_paths);
   std::vector<int> slots;
   ChoiceRules rules;
@@ -396,7 +412,7 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
   const std::vector<std::size_t> rise = ChooseHard(cands, rules);
   if (!EnoughChosen(rise, all, cands, rules)) return 1;
   for (std::size_t k = 0; k < slots.size(); ++k) PutLevel(slots[k], all[rise[k]], levels, solutions, ideas);
-  return WriteThree(levels_path, sol_path, ideas_path, levels, solutions, comments, ideas);
+  return WriteLevelSet(set, levels_path, sol_path, ideas_path);
 }
 
 // The fourth round: the levels named (a review's weakest, the sparse and the
@@ -405,11 +421,8 @@ int Choose(const std::string& levels_path, const std::string& sol_path, const st
 // toward the box-count cap. `order` then puts the half in rising order again.
 int Replace(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path,
             const std::string& named, const std::vector<std::string>& pool_paths) {
-  std::map<int, Puzzle> levels;
-  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
-  auto solutions = ReadSolutions(sol_path);
-  std::vector<std::string> comments;
-  auto ideas = ReadIdeas(ideas_path, comments);
+  LevelSet set = ReadLevelSet(levels_path, sol_path, ideas_path);
+  auto& [levels, solutions, comments, ideas] = set;
   std::vector<int> slots;
   {
     std::istringstream in(named);
@@ -449,7 +462,7 @@ int Replace(const std::string& levels_path, const std::string& sol_path, const s
         PutLevel(n, all[chosen[j]], levels, solutions, ideas);
         break;
       }
-  return WriteThree(levels_path, sol_path, ideas_path, levels, solutions, comments, ideas);
+  return WriteLevelSet(set, levels_path, sol_path, ideas_path);
 }
 
 // Puts the ordinary levels of FIRST..LAST in rising order (RiseOrder) as they
@@ -458,17 +471,14 @@ int Replace(const std::string& levels_path, const std::string& sol_path, const s
 // level takes its solution and idea along; the start flags' counts stay.
 int Order(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
           int last) {
-  std::map<int, Puzzle> levels;
-  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
-  auto solutions = ReadSolutions(sol_path);
-  std::vector<std::string> comments;
-  auto ideas = ReadIdeas(ideas_path, comments);
+  LevelSet set = ReadLevelSet(levels_path, sol_path, ideas_path);
+  auto& [levels, solutions, comments, ideas] = set;
   std::vector<int> slots;
   std::vector<ChoiceCandidate> cands;
   for (int n = first; n <= last; ++n) {
     if (!Ordinary(n) || !levels.count(n) || !solutions.count(n)) continue;
     const std::string& s = solutions[n];
-    const int pushes = static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c < 'a'; }));
+    const int pushes = PushesOf(s);
     slots.push_back(n);
     cands.push_back({levels[n], FlagsOf(levels[n]), pushes, CountCounterintuitive(levels[n], s),
                      HumanEffort(levels[n]).median});
@@ -487,12 +497,7 @@ int Order(const std::string& levels_path, const std::string& sol_path, const std
       ideas.erase(n);
     std::printf("level %d: was %d, ci %d human %.0f\n", n, from, cands[rise[k]].ci, cands[rise[k]].human);
   }
-  WriteLevelFile(levels_path, levels);
-  WriteSolutions(sol_path, solutions);
-  std::ofstream out(ideas_path);
-  for (const auto& c : comments) out << c << "\n";
-  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
-  return out ? 0 : 1;
+  return WriteLevelSet(set, levels_path, sol_path, ideas_path);
 }
 
 // Writes the idea of each ordinary level of FIRST..LAST afresh from its board
@@ -500,11 +505,8 @@ int Order(const std::string& levels_path, const std::string& sol_path, const std
 // ideas written by hand.
 int WriteIdeas(const std::string& levels_path, const std::string& sol_path, const std::string& ideas_path, int first,
                int last) {
-  std::map<int, Puzzle> levels;
-  for (const auto& [rec, p] : ReadPuzzles(levels_path)) levels[rec.number] = p;
-  const auto solutions = ReadSolutions(sol_path);
-  std::vector<std::string> comments;
-  auto ideas = ReadIdeas(ideas_path, comments);
+  LevelSet set = ReadLevelSet(levels_path, sol_path, ideas_path);
+  auto& [levels, solutions, comments, ideas] = set;
   for (int n = first; n <= last; ++n) {
     if (!Ordinary(n) || !levels.count(n) || !solutions.count(n)) continue;
     const std::string idea = StateIdea(levels[n], solutions.at(n));
@@ -516,10 +518,7 @@ int WriteIdeas(const std::string& levels_path, const std::string& sol_path, cons
     std::printf("%d %s\n", n, idea.c_str());
     std::fflush(stdout);
   }
-  std::ofstream out(ideas_path);
-  for (const auto& c : comments) out << c << "\n";
-  for (const auto& [n, idea] : ideas) out << n << " " << idea << "\n";
-  return out ? 0 : 1;
+  return WriteIdeasFile(ideas_path, comments, ideas);
 }
 
 // Takes out of levels FIRST..LAST (but the fixed ones and those without walls)
