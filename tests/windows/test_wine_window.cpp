@@ -51,13 +51,20 @@ std::filesystem::path OutDir() {
 
 // ---- the game under Wine ----
 
+// The program played: the zip's, unless QB_WINDOWS_EXE in the environment
+// names another build of it (the mutation runner's).
+std::string Exe() {
+  const char* exe = std::getenv("QB_WINDOWS_EXE");
+  return exe && *exe ? exe : QB_WINDOWS_EXE;
+}
+
 class WineGame {
  public:
   explicit WineGame(std::vector<std::string> args, const char* display = nullptr) {
     pid_ = ::fork();
     if (pid_ == 0) {
       if (display) ::setenv("DISPLAY", display, 1);
-      std::vector<std::string> argv{"wine", QB_WINDOWS_EXE};
+      std::vector<std::string> argv{"wine", Exe()};
       argv.insert(argv.end(), args.begin(), args.end());
       std::vector<char*> c;
       for (auto& a : argv) c.push_back(a.data());
@@ -546,7 +553,7 @@ struct Output {
 Output RunWine(const std::string& args) {
   const auto dir = OutDir();
   const std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
-  const std::string cmd = std::string("wine ") + QB_WINDOWS_EXE + " " + args + " >" + out + " 2>" + err;
+  const std::string cmd = "wine " + Exe() + " " + args + " >" + out + " 2>" + err;
   Output r;
   const int st = std::system(cmd.c_str());
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;

@@ -156,54 +156,91 @@ def per_function(mutants: list[Mutant], k: int, seed: int) -> list[Mutant]:
 
 class Sites:
     """The mutants of each source file, found with clang and kept by the
-    file's content so that a later run need not read it again."""
+    file's content so that a later run need not read it again. A file is read
+    with the flags of the main build when it compiles it, else with those of
+    a further build (another platform's back end), which is configured only
+    when such a file is wanted; that build is then the file's home, whose
+    stages try its mutants."""
 
     def __init__(self, config: Config, worker: Worker, cache: Path):
         self.config, self.worker, self.cache = config, worker, cache
         cache.mkdir(parents=True, exist_ok=True)
-        commands = json.loads((worker.build / "compile_commands.json").read_text())
-        self.commands: dict[str, dict] = {}
+        self.commands: dict[str, dict[str, dict]] = {}  # build -> file -> compile command
+        self.extra: dict[str, list[str]] = {}  # build -> clang flags for its compiler's target
+        self.unavailable: dict[str, str] = {}  # build -> why it could not be configured
+        self.lock = threading.Lock()
+        self.load("")
+        self.tool = hashlib.sha1((HERE / "sites.py").read_bytes()).hexdigest()
+
+    def load(self, name: str):
+        commands = json.loads((self.worker.build_dir(name) / "compile_commands.json").read_text())
+        found: dict[str, dict] = {}
         for c in commands:
             path = Path(c["directory"], c["file"]).resolve()
             try:
-                self.commands[str(path.relative_to(worker.src.resolve()))] = c
+                found[str(path.relative_to(self.worker.src.resolve()))] = c
             except ValueError:
                 pass
-        self.tool = hashlib.sha1((HERE / "sites.py").read_bytes()).hexdigest()
+        self.extra[name] = sites.target_flags(commands[0]) if name and commands else []
+        self.commands[name] = found
 
-    def flags(self, rel: str) -> list[str] | None:
-        if rel in self.commands:
-            return sites.clang_flags(self.commands[rel])
+    def build(self, name: str) -> dict[str, dict]:
+        """The compile commands of a build, configured on first use; none when it cannot be."""
+        with self.lock:
+            if name not in self.commands and name not in self.unavailable:
+                ok, out = self.worker.configure(name)
+                if ok:
+                    self.load(name)
+                else:
+                    self.unavailable[name] = (out.strip().splitlines() or ["?"])[-1][:200]
+            return self.commands.get(name, {})
+
+    def flags(self, rel: str) -> list[tuple[str, list[str]]]:
+        """(build, clang flags) to read the file with, best first."""
+        names = ["", *self.config.builds]
+        for name in names:
+            commands = self.build(name)
+            if rel in commands:
+                return [(name, sites.clang_flags(commands[rel]) + self.extra[name])]
         if not rel.endswith((".h", ".hpp")):
-            return None  # not built here (another platform's back end)
+            return []  # not built here (another platform's back end, without its compiler)
         folder = os.path.dirname(rel)
-        near = [f for f in self.commands if os.path.dirname(f) == folder] or sorted(self.commands)
-        return sites.clang_flags(self.commands[near[0]]) if near else None
+        out = []
+        for name in names:  # a header: as the files of its folder are read, else any
+            commands = self.build(name)
+            near = [f for f in commands if os.path.dirname(f) == folder] or sorted(commands)
+            if near:
+                out.append((name, sites.clang_flags(commands[near[0]]) + self.extra[name]))
+        return out
 
-    def of(self, rel: str, source: bytes) -> list[Mutant] | None:
-        """The file's mutants, or None when it cannot be read here."""
-        flags = self.flags(rel)
-        if flags is None:
-            return None
-        key = hashlib.sha1("\0".join([self.tool, rel, *flags]).encode() + source).hexdigest()
-        cached = self.cache / f"{key}.json"
-        if cached.exists():
-            rows = json.loads(cached.read_text())
-            return [Mutant(rel, r[0], r[1], bytes.fromhex(r[2]), r[3], r[4], r[5]) for r in rows]
-        try:
-            trees = sites.syntax_tree(self.worker.src / rel, flags, self.config.namespace)
-        except RuntimeError:
-            if rel.endswith((".h", ".hpp")):
-                return None  # a header of code not built here (another platform's back end)
-            raise
-        found = sites.find_mutants(rel, source, trees)
-        cached.write_text(json.dumps([[m.start, m.end, m.replacement.hex(), m.operator, m.function, m.line]
-                                      for m in found]))
-        return found
+    def of(self, rel: str, source: bytes) -> tuple[str, list[Mutant]] | None:
+        """The file's home build and mutants, or None when no build reads it."""
+        for home, flags in self.flags(rel):
+            key = hashlib.sha1("\0".join([self.tool, rel, *flags]).encode() + source).hexdigest()
+            cached = self.cache / f"{key}.json"
+            if cached.exists():
+                rows = json.loads(cached.read_text())
+                if rows is None:
+                    continue  # these flags could not read it
+                return home, [Mutant(rel, r[0], r[1], bytes.fromhex(r[2]), r[3], r[4], r[5]) for r in rows]
+            try:
+                trees = sites.syntax_tree(self.worker.src / rel, flags, self.config.namespace)
+            except RuntimeError:
+                if rel.endswith((".h", ".hpp")):
+                    cached.write_text("null")  # a header of code this build does not compile
+                    continue
+                raise
+            found = sites.find_mutants(rel, source, trees)
+            cached.write_text(json.dumps([[m.start, m.end, m.replacement.hex(), m.operator, m.function, m.line]
+                                          for m in found]))
+            return home, found
+        return None
 
 
 def choose(args: argparse.Namespace, config: Config, worker: Worker, files: list[str], build_root: Path
-           ) -> tuple[list[Mutant], dict[str, bytes], list[str]]:
+           ) -> tuple[list[Mutant], dict[str, bytes], list[str], dict[str, str]]:
+    """The mutants to try, the sources, the files no build reads (each with
+    why, when a build could not be configured) and each file's home build."""
     wanted = [f for f in files if any(fnmatch.fnmatch(f, g) for g in config.sources)
               and f.endswith((".cpp", ".cc", ".h", ".hpp"))]
     if args.file:
@@ -215,8 +252,10 @@ def choose(args: argparse.Namespace, config: Config, worker: Worker, files: list
     finder = Sites(config, worker, build_root / "sites")
     with ThreadPoolExecutor(max(1, args.jobs)) as pool:
         found = list(pool.map(lambda f: finder.of(f, sources[f]), wanted))
-    not_built = [f for f, group in zip(wanted, found) if group is None]
-    mutants = [m for group in found if group for m in group]
+    why = "".join(f" (the {name} build: {reason})" for name, reason in finder.unavailable.items())
+    not_built = [f + why for f, group in zip(wanted, found) if group is None]
+    homes = {f: group[0] for f, group in zip(wanted, found) if group is not None}
+    mutants = [m for group in found if group for m in group[1]]
     if lines is not None:
         mutants = [m for m in mutants if m.line in lines.get(m.file, ())]
     if args.function:
@@ -233,7 +272,7 @@ def choose(args: argparse.Namespace, config: Config, worker: Worker, files: list
     mutants = per_function(mutants, 0 if args.retry else args.per_function, args.seed)
     if args.sample is not None and len(mutants) > args.sample:
         mutants = sorted(random.Random(args.seed).sample(mutants, args.sample))
-    return mutants, sources, not_built
+    return mutants, sources, not_built, homes
 
 
 # ---- running them ----
@@ -256,7 +295,7 @@ class Progress:
                   flush=True)
 
 
-def run_mutants(workers: list[Worker], mutants: list[Mutant], sources: dict[str, bytes],
+def run_mutants(workers: list[Worker], mutants: list[Mutant], sources: dict[str, bytes], homes: dict[str, str],
                 plan: scratch.Plan, slack: float, killers: scratch.Killers, checkpoint) -> list[Result]:
     """Tries the mutants on the workers; calls checkpoint(results so far)
     every minute, so that a long run's report can be read while it runs."""
@@ -285,7 +324,7 @@ def run_mutants(workers: list[Worker], mutants: list[Mutant], sources: dict[str,
                 except queue.Empty:
                     return
                 for m in chunk:
-                    r = worker.try_mutant(m, sources[m.file], plan, slack, killers)
+                    r = worker.try_mutant(m, sources[m.file], plan, slack, killers, homes.get(m.file, ""))
                     with lock:
                         results.append(r)
                     progress.add(r)
@@ -335,6 +374,7 @@ def main(argv: list[str]) -> int:
     mutants: list[Mutant] = []
     sources: dict[str, bytes] = {}
     not_built: list[str] = []
+    homes: dict[str, str] = {}
 
     def write(results: list[Result], prepared: float, note: str = "") -> dict[str, int]:
         """Writes the report and the results of what is done; the list of
@@ -363,12 +403,12 @@ def main(argv: list[str]) -> int:
         if not ok:
             sys.exit(f"mutate: configuring the scratch copy failed:\n{out[-3000:]}")
         try:
-            mutants, sources, not_built = choose(args, config, workers[0], files, build_root)
+            mutants, sources, not_built, homes = choose(args, config, workers[0], files, build_root)
         except RuntimeError:
             # A source includes a header that the build generates: build the
             # first copy, then read the sources again.
-            workers[0].prepare(files)
-            mutants, sources, not_built = choose(args, config, workers[0], files, build_root)
+            workers[0].prepare(files, {""})
+            mutants, sources, not_built, homes = choose(args, config, workers[0], files, build_root)
         if args.list:
             for m in mutants:
                 before, after = m.lines(sources[m.file])
@@ -386,13 +426,15 @@ def main(argv: list[str]) -> int:
         workers = workers[:max(1, min(len(workers), len(to_try)))]
         print(f"mutate: {len(mutants)} mutants in {len(sources)} files, {len(untried)} of them listed as "
               f"equivalent; preparing {len(workers)} copies", file=sys.stderr)
+        # Only the builds that the mutants' files belong to are made and measured.
+        builds = {homes.get(m.file, "") for m in to_try} or {""}
         with ThreadPoolExecutor(len(workers)) as pool:
-            list(pool.map(lambda w: w.prepare(files), workers))
-        plan = workers[0].measure()
+            list(pool.map(lambda w: w.prepare(files, builds), workers))
+        plan = workers[0].measure(builds)
         prepared = time.monotonic()
         known = [Result(m, scratch.SURVIVED, detail=report.UNTRIED) for m in untried]
         results = known + run_mutants(
-            workers, to_try, sources, plan, args.slack, killers,
+            workers, to_try, sources, homes, plan, args.slack, killers,
             lambda done: write(known + done, prepared, f"In progress: {len(done)} of {len(to_try)} tried."))
     except scratch.Stopped:
         results = []

@@ -34,9 +34,26 @@ class Stage:
     display: bool = False
     confirm: bool = False  # a failure counts only if the failing test fails again alone
     files: list[str] | None = None  # globs of the sources whose mutants it tests (None: all)
+    build: str = ""  # the build its targets and uses belong to ("": the main one)
+    tools: list[str] = field(default_factory=list)  # targets of the main build it runs, built once
+    env: dict[str, str] = field(default_factory=dict)
+    screen: str = "1280x1024x24"  # of its Xvfb, when it needs a display
+    after: list[str] | None = None  # a command run after each of its runs (ends what they left)
 
     def tests_file(self, rel: str) -> bool:
         return self.files is None or any(fnmatch.fnmatch(rel, g) for g in self.files)
+
+
+@dataclass
+class Build:
+    """A further build of the copy, for the files the main build does not
+    compile (another platform's back end): its own build directory,
+    dir/build-NAME, named {build.NAME} in commands."""
+    name: str
+    configure: list[str]
+    build: list[str]
+    setup: list[str] | None = None  # run once per copy when the build is prepared
+    creates: str = ""  # what setup makes: when it is there, setup is not run again
 
 
 @dataclass
@@ -48,16 +65,21 @@ class Config:
     build: list[str]
     stages: list[Stage]
     equivalents: Path | None
+    builds: dict[str, Build] = field(default_factory=dict)
 
     @staticmethod
     def load(path: Path, root: Path | None = None) -> "Config":
         data = json.loads(path.read_text())
         root = (root or (path.parent / data.get("root", ".")).resolve())
         stages = [Stage(s["name"], s["command"], s.get("targets", []), s.get("uses", []), s.get("gtest", True),
-                        s.get("display", False), s.get("confirm", False), s.get("files")) for s in data["stages"]]
+                        s.get("display", False), s.get("confirm", False), s.get("files"), s.get("build", ""),
+                        s.get("tools", []), s.get("env", {}), s.get("screen", "1280x1024x24"), s.get("after"))
+                  for s in data["stages"]]
+        builds = {name: Build(name, b["configure"], b["build"], b.get("setup"), b.get("creates", ""))
+                  for name, b in data.get("builds", {}).items()}
         eq = data.get("equivalents")
         return Config(root, data["namespace"], data["sources"], data["configure"], data["build"], stages,
-                      root / eq if eq else None)
+                      root / eq if eq else None, builds)
 
 
 @dataclass
@@ -208,11 +230,11 @@ class Xvfb:
         self.proc: subprocess.Popen | None = None
         self.display = ""
 
-    def start(self) -> str:
+    def start(self, screen: str = "1280x1024x24") -> str:
         if self.proc:
             return self.display
         read, write = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", screen,
                                       "-nolisten", "tcp", "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write)
@@ -248,13 +270,18 @@ class Worker:
         self.original: dict[str, bytes] = {}  # files a mutant has been written to
         self.mutated: str | None = None
 
+    def build_dir(self, name: str = "") -> Path:
+        return self.build if not name else self.dir / f"build-{name}"
+
     def expand(self, args: list[str], targets: list[str] | None = None) -> list[str]:
         out = []
         for a in args:
             if a == "{targets}":
                 out += targets or []
             else:
-                out.append(a.replace("{src}", str(self.src)).replace("{build}", str(self.build)))
+                a = re.sub(r"\{build\.(\w+)\}", lambda m: str(self.build_dir(m.group(1))), a)
+                out.append(a.replace("{src}", str(self.src)).replace("{build}", str(self.build))
+                           .replace("{dir}", str(self.dir)))
         return out
 
     # ---- the copy ----
@@ -284,37 +311,62 @@ class Worker:
 
     # ---- building and testing ----
 
-    def configure(self) -> tuple[bool, str]:
-        if (self.build / "CMakeCache.txt").exists() or (self.build / "build.ninja").exists():
+    def configure(self, name: str = "") -> tuple[bool, str]:
+        """Configures a build directory once, and again when its command
+        changed (noted beside it); the build stays incremental."""
+        directory = self.build_dir(name)
+        command = self.expand(self.config.configure if not name else self.config.builds[name].configure)
+        stamp = directory / "mutate-configure.json"
+        if stamp.exists() and json.loads(stamp.read_text()) == command and (
+                (directory / "CMakeCache.txt").exists() or (directory / "build.ninja").exists()):
             return True, ""
-        self.build.mkdir(parents=True, exist_ok=True)
-        status, out = run(self.expand(self.config.configure), cwd=self.src)
+        directory.mkdir(parents=True, exist_ok=True)
+        status, out = run(command, cwd=self.src)
+        if status == 0:
+            stamp.write_text(json.dumps(command))
         return status == 0, out
 
-    def build_targets(self, targets: list[str]) -> tuple[bool, str]:
-        status, out = run(self.expand(self.config.build, targets), cwd=self.src)
+    def build_targets(self, targets: list[str], name: str = "") -> tuple[bool, str]:
+        command = self.config.build if not name else self.config.builds[name].build
+        status, out = run(self.expand(command, targets), cwd=self.src)
         return status == 0, out
+
+    def stages(self, builds: set[str] | None = None) -> list[Stage]:
+        """The stages of those builds (all when None), in order."""
+        return [s for s in self.config.stages if builds is None or s.build in builds]
 
     def stage_hash(self, stage: Stage) -> str:
         return _hash([Path(p) for p in self.expand(stage.uses)])
 
-    def prepare(self, files: list[str]) -> None:
-        """Copies, configures and builds without mutants; notes the baseline."""
+    def prepare(self, files: list[str], builds: set[str] | None = None) -> None:
+        """Copies, configures and builds without mutants the stages of those
+        builds (all when None); notes the baseline. The main build is always
+        made: it makes the tools the others use."""
         self.sync(files)
-        ok, out = self.configure()
-        if not ok:
-            raise RuntimeError(f"configuring the scratch copy failed:\n{out[-4000:]}")
-        targets = sorted({t for s in self.config.stages for t in s.targets})
-        ok, out = self.build_targets(targets)
-        if not ok:
-            raise RuntimeError(f"building the scratch copy failed:\n{out[-4000:]}")
-        self.baseline = {s.name: self.stage_hash(s) for s in self.config.stages}
+        stages = self.stages(builds)
+        for name in [""] + sorted({s.build for s in stages} - {""}):
+            ok, out = self.configure(name)
+            if not ok:
+                raise RuntimeError(f"configuring the scratch copy's build '{name or 'main'}' failed:\n{out[-4000:]}")
+            targets = sorted({t for s in stages if s.build == name for t in s.targets}
+                             | ({t for s in stages for t in s.tools} if not name else set()))
+            if targets:
+                ok, out = self.build_targets(targets, name)
+                if not ok:
+                    raise RuntimeError(f"building the scratch copy's build '{name or 'main'}' failed:\n{out[-4000:]}")
+            b = self.config.builds.get(name)
+            if b and b.setup and not (b.creates and Path(self.expand([b.creates])[0]).exists()):
+                status, out = run(self.expand(b.setup), cwd=self.src)
+                if status != 0:
+                    raise RuntimeError(f"setting up the build '{name}' failed:\n{out[-4000:]}")
+        self.baseline = {s.name: self.stage_hash(s) for s in stages}
 
     def env(self, stage: Stage) -> dict:
         env = dict(os.environ)
+        env.update({k: self.expand([v])[0] for k, v in stage.env.items()})
         if stage.display:
             self.xvfb.stop()
-            env["DISPLAY"] = self.xvfb.start()
+            env["DISPLAY"] = self.xvfb.start(stage.screen)
         return env
 
     def invoke(self, inv: Invocation, timeout: float | None, record: Path | None = None
@@ -326,15 +378,21 @@ class Worker:
                 cmd.append("--gtest_filter=" + inv.gtest_filter)
             if record is not None:
                 cmd.append(f"--gtest_output=json:{record}")
-        return run(cmd, cwd=self.build, env=self.env(inv.stage), timeout=timeout)
+        env = self.env(inv.stage)
+        try:
+            return run(cmd, cwd=self.build, env=env, timeout=timeout)
+        finally:
+            if inv.stage.after:
+                run(self.expand(inv.stage.after), cwd=self.build, env=env, timeout=60)
 
-    def measure(self) -> Plan:
-        """Runs every stage without mutants and plans the runs for mutants:
-        each stage's quick tests in one run, then each slow test in a run of
-        its own, so that a mutant meets the quick tests first."""
+    def measure(self, builds: set[str] | None = None) -> Plan:
+        """Runs the stages of those builds (all when None) without mutants and
+        plans the runs for mutants: each stage's quick tests in one run, then
+        each slow test in a run of its own, so that a mutant meets the quick
+        tests first."""
         plan: list[Invocation] = []
         times: dict[tuple[str, str], float] = {}
-        for stage in self.config.stages:
+        for stage in self.stages(builds):
             record = self.dir / f"baseline-{stage.name}.json"
             started = time.monotonic()
             status, out = self.invoke(Invocation(stage, None, 0), None, record if stage.gtest else None)
@@ -360,12 +418,13 @@ class Worker:
         return Plan(plan, times)
 
     def try_mutant(self, mutant: Mutant, source: bytes, plan: Plan, slack: float,
-                   killers: Killers | None = None) -> Result:
+                   killers: Killers | None = None, home: str = "") -> Result:
         """Builds and tests one mutant; the copy keeps it until the next one.
-        The tests that killed earlier mutants of the same file run first, then
-        the rest of the plan without them; a program is built only when a run
-        needs it, and run only when the mutant changed it (`killers` learns
-        from each kill)."""
+        Only the stages of the file's build (`home`) run. The tests that
+        killed earlier mutants of the same file run first, then the rest of
+        the plan without them; a program is built only when a run needs it,
+        and run only when the mutant changed it (`killers` learns from each
+        kill)."""
         started = time.monotonic()
         self.write_mutant(mutant, source)
         built: set[str] = set()
@@ -380,7 +439,7 @@ class Worker:
         first = killers.first(mutant.file, plan) if killers is not None else []
         for is_first, inv in [(True, i) for i in first] + [(False, i) for i in plan.runs]:
             stage = inv.stage
-            if not stage.tests_file(mutant.file):
+            if stage.build != home or not stage.tests_file(mutant.file):
                 continue
             if not is_first and done.get(stage.name):
                 inv = _without(inv, done[stage.name])
@@ -390,7 +449,7 @@ class Worker:
                 missing = [t for t in stage.targets if t not in built]
                 if missing:
                     t0 = time.monotonic()
-                    ok, out = self.build_targets(missing)
+                    ok, out = self.build_targets(missing, stage.build)
                     steps.append(("build " + " ".join(missing), time.monotonic() - t0))
                     if not ok:
                         return result(NOT_COMPILING, detail=_first_error(out))

@@ -79,6 +79,26 @@ def clang_flags(compile_command: dict) -> list[str]:
     return keep
 
 
+def target_flags(compile_command: dict) -> list[str]:
+    """What clang needs to read a source as another compiler (a cross
+    compiler) does: that compiler's target, and its own C++ library headers
+    in place of the machine's."""
+    args = compile_command.get("arguments") or shlex.split(compile_command["command"])
+    compiler = args[0]
+    machine = subprocess.run([compiler, "-dumpmachine"], capture_output=True, text=True).stdout.strip()
+    search = subprocess.run([compiler, "-E", "-x", "c++", "-v", "/dev/null"], capture_output=True,
+                            text=True).stderr.splitlines()
+    dirs, inside = [], False
+    for line in search:
+        if line.startswith("#include <...>"):
+            inside = True
+        elif line.startswith("End of search list"):
+            inside = False
+        elif inside and "/c++" in line:
+            dirs += ["-isystem", str(Path(line.strip()).resolve())]
+    return ([f"--target={machine}"] if machine else []) + ["-nostdinc++", *dirs]
+
+
 def syntax_tree(path: Path, flags: list[str], namespace: str, clang: str = "clang++") -> list[dict]:
     """The top-level declarations of `namespace` in the translation unit."""
     cmd = [clang, "-x", "c++", *flags, "-w", "-fsyntax-only", "-Xclang", "-ast-dump=json",
