@@ -295,15 +295,18 @@ struct Difference {
   int x = -1, y = -1;
 };
 
-Difference Compare(const Rgb& got, const Rgb& want) {
+// The pixels of `got` that differ from `want`, both pictures of the screen
+// grown by the whole factor k; `diff`, when given, marks them white.
+Difference Compare(const Rgb& got, const Rgb& want, int k = 1, Rgb* diff = nullptr) {
   Difference d;
-  if (got.size() != want.size()) return {W * H, 0, 0};
-  for (int p = 0; p < W * H; ++p) {
-    const int x = p % W, y = p / W;
-    if (Masked(x, y)) continue;
+  if (got.size() != want.size()) return {W * H * k * k, 0, 0};
+  for (int p = 0; p < W * k * H * k; ++p) {
+    const int x = p % (W * k), y = p / (W * k);
+    if (Masked(x / k, y / k)) continue;
     const auto i = static_cast<std::size_t>(p) * 3;
     if (got[i] == want[i] && got[i + 1] == want[i + 1] && got[i + 2] == want[i + 2]) continue;
     if (d.count++ == 0) d.x = x, d.y = y;
+    if (diff) (*diff)[i] = (*diff)[i + 1] = (*diff)[i + 2] = 255;
   }
   return d;
 }
@@ -319,30 +322,27 @@ Rgb Grown(const Rgb& rgb, int k) {
   return out;
 }
 
-// Waits until the window's client area equals the expected picture; on a
-// mismatch leaves both and their difference as PPMs.
-::testing::AssertionResult ShowsTwin(XServer& x, Window w, const Rgb& want, const std::string& name) {
-  if (want.empty()) return ::testing::AssertionFailure() << "the replay tool drew nothing for " << name;
+// Waits until the window's client area equals the expected picture, grown
+// by the whole factor k; on a mismatch leaves both and their difference as
+// PPMs.
+::testing::AssertionResult ShowsTwin(XServer& x, Window w, const Rgb& twin, const std::string& name, int k = 1) {
+  if (twin.empty()) return ::testing::AssertionFailure() << "the replay tool drew nothing for " << name;
+  const Rgb want = k == 1 ? twin : Grown(twin, k);
   const auto deadline = Clock::now() + std::chrono::seconds(20);
   Rgb got;
   Difference d;
   for (;;) {
-    got = x.Read(w, 0, 0, W, H);
-    d = Compare(got, want);
+    got = x.Read(w, 0, 0, W * k, H * k);
+    d = Compare(got, want, k);
     if (d.count == 0) return ::testing::AssertionSuccess();
     if (Clock::now() > deadline) break;
     Sleep(milliseconds(150));
   }
   const auto base = OutDir() / name;
-  WritePpm(base.string() + ".window.ppm", got);
+  WritePpm(base.string() + ".window.ppm", got, W * k, H * k);
   Rgb diff(want.size(), 0);
-  for (int p = 0; p < W * H && got.size() == want.size(); ++p)
-    for (int c = 0; c < 3; ++c) {
-      const auto i = static_cast<std::size_t>(p) * 3;
-      if (!Masked(p % W, p / W) && (got[i] != want[i] || got[i + 1] != want[i + 1] || got[i + 2] != want[i + 2]))
-        diff[i + static_cast<std::size_t>(c)] = 255;
-    }
-  WritePpm(base.string() + ".diff.ppm", diff);
+  Compare(got, want, k, &diff);
+  WritePpm(base.string() + ".diff.ppm", diff, W * k, H * k);
   return ::testing::AssertionFailure() << name << ": " << d.count << " pixels differ, the first at (" << d.x << ", "
                                        << d.y << "); see " << base.string() << ".*.ppm";
 }
@@ -412,6 +412,32 @@ TEST_F(WineWindow, EveryCheckpointEqualsTheHeadlessTwin) {
     ASSERT_TRUE(ShowsTwin(x_, w, Twin(script, step.name), step.name));
   }
   EXPECT_EQ(x_.Title(w), "QUIZZLEBOX, level 7");
+}
+
+// Wine's pixels per logical inch (LogPixels) for the programs started after;
+// 0 puts back its default, 96.
+int SetWineDpi(int dpi) {
+  const std::string key = "\"HKCU\\Control Panel\\Desktop\" /v LogPixels";
+  const std::string cmd = dpi ? "wine reg add " + key + " /t REG_DWORD /d " + std::to_string(dpi) + " /f"
+                              : "wine reg delete " + key + " /f";
+  return std::system((cmd + " >/dev/null 2>&1").c_str());
+}
+
+// At 200 % (Wine's LogPixels 192) the picture grows to twice its size and
+// keeps every pixel sharp.
+TEST_F(WineWindow, At200PercentTheWindowShowsThePictureTwiceItsSize) {
+  struct Restore {
+    ~Restore() { SetWineDpi(0); }  // the other tests share the Wine prefix
+  } restore;
+  ASSERT_EQ(SetWineDpi(192), 0);
+  WineGame game({});
+  const Window w = Start(game);
+  ASSERT_NE(w, 0u);
+  int width = 0, height = 0;
+  ASSERT_TRUE(x_.Size(w, width, height));
+  EXPECT_EQ(width, 2 * W);
+  EXPECT_EQ(height, 2 * H);
+  EXPECT_TRUE(ShowsTwin(x_, w, Twin({}, "dpi-200-menu"), "dpi-200", 2));
 }
 
 TEST_F(WineWindow, TheWindowCarriesTheGamesIcon) {

@@ -65,8 +65,8 @@ def read_equivalents(path: Path | None) -> dict[tuple, Equivalent]:
 
 
 def equivalent_entry(r: Result, source: bytes, reason: str = "WHY NOTHING OBSERVABLE CHANGES") -> str:
-    before, after = r.mutant.lines(source)
-    return (f"{r.mutant.file} {r.mutant.function}\n  - {before.strip()}\n  + {after.strip()}\n"
+    before, after = r.mutant.lines(source)  # a statement over several lines goes on one
+    return (f"{r.mutant.file} {r.mutant.function}\n  - {_squash(before)}\n  + {_squash(after)}\n"
             f"  = {reason}\n")
 
 

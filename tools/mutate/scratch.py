@@ -39,6 +39,7 @@ class Stage:
     env: dict[str, str] = field(default_factory=dict)
     screen: str = "1280x1024x24"  # of its Xvfb, when it needs a display
     after: list[str] | None = None  # a command run after each of its runs (ends what they left)
+    whole: bool = False  # its tests in one run, however slow: each start of the run costs more than they
 
     def tests_file(self, rel: str) -> bool:
         return self.files is None or any(fnmatch.fnmatch(rel, g) for g in self.files)
@@ -73,7 +74,8 @@ class Config:
         root = (root or (path.parent / data.get("root", ".")).resolve())
         stages = [Stage(s["name"], s["command"], s.get("targets", []), s.get("uses", []), s.get("gtest", True),
                         s.get("display", False), s.get("confirm", False), s.get("files"), s.get("build", ""),
-                        s.get("tools", []), s.get("env", {}), s.get("screen", "1280x1024x24"), s.get("after"))
+                        s.get("tools", []), s.get("env", {}), s.get("screen", "1280x1024x24"), s.get("after"),
+                        s.get("whole", False))
                   for s in data["stages"]]
         builds = {name: Build(name, b["configure"], b["build"], b.get("setup"), b.get("creates", ""))
                   for name, b in data.get("builds", {}).items()}
@@ -407,8 +409,8 @@ class Worker:
                 for t in suite.get("testsuite", []):
                     tests.append((float(t.get("time", "0s").rstrip("s")), f"{suite['name']}.{t['name']}"))
             times.update({(stage.name, name): t for t, name in tests})
-            slow = sorted(t for t in tests if t[0] >= 1.0)
-            quick_time = sum(t[0] for t in tests if t[0] < 1.0)
+            slow = [] if stage.whole else sorted(t for t in tests if t[0] >= 1.0)
+            quick_time = seconds if stage.whole else sum(t[0] for t in tests if t[0] < 1.0)
             if slow:
                 exclude = ":".join(name for _, name in slow)
                 plan.append(Invocation(stage, "-" + exclude, quick_time))

@@ -110,6 +110,11 @@ class Choosing(unittest.TestCase):
             (entry,) = report.read_equivalents(path).values()
             self.assertEqual(entry.key(), ("a.cpp", "F", "x < y", "x <= y"))
             self.assertEqual(entry.reason, "Equal at y.")
+            # The entry a report offers for a statement over two lines reads back as that mutant.
+            source = b"int F() {\n  G(1,\n    2);\n}\n"
+            mutant = sites.Mutant("a.cpp", 12, 23, b";", "deletion", "F", 2)
+            path.write_text(report.equivalent_entry(scratch.Result(mutant, scratch.SURVIVED), source, "Unseen."))
+            self.assertIn(tuple(mutant.key(source).split("\t")), report.read_equivalents(path))
 
 
 class Ordering(unittest.TestCase):
