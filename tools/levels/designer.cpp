@@ -855,4 +855,56 @@ Designed DesignBig(std::uint64_t seed, const BigOptions& o) {
   return out;
 }
 
+Designed GrowBox(const Puzzle& p, int base_pushes, const GrowOptions& o) {
+  Designed out;
+  const Bits floor = Flood(~p.walls, p.figure);
+  const bool may_stand_on_target = !(p.boxes & p.targets).none();
+  const auto free = [&](int i) { return i >= 0 && floor.test(i) && !p.targets.test(i) && !p.boxes.test(i) && i != p.figure; };
+  std::vector<Scored> found;
+  floor.each([&](int target) {
+    if (!free(target)) return;
+    std::vector<int> cells;
+    for (int d = 0; d < 4; ++d)
+      if (free(Step(target, d))) cells.push_back(Step(target, d));
+    if (may_stand_on_target) cells.push_back(target);
+    for (int box : cells) {
+      Puzzle q = p;
+      q.targets.set(target);
+      q.boxes.set(box);
+      if (Rules(q).Nearest(box) >= kFar) continue;  // a box on a dead square
+      const SolveResult r = Solve(q, o.solve_budget);
+      if (!r.found || !r.proven || r.pushes <= base_pushes) continue;
+      if (!EveryBoxMoves(q.boxes, PushList(q, r.moves))) continue;
+      Scored s;
+      s.puzzle = q;
+      s.moves = r.moves;
+      s.pushes = r.pushes;
+      s.ci = CountCounterintuitive(q, r.moves);
+      found.push_back(std::move(s));
+    }
+  });
+  if (found.empty()) return out;
+  // Judge the most promising by the person model too; the first found wins ties.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Scored& a, const Scored& b) { return a.pushes + 5 * a.ci > b.pushes + 5 * b.ci; });
+  found.resize(std::min<std::size_t>(found.size(), static_cast<std::size_t>(std::max(1, o.judged))));
+  HumanOptions h;
+  h.runs = 2;
+  h.cap = 100000;
+  for (Scored& s : found) {
+    s.human = HumanEffort(s.puzzle, h).median;
+    s.score = DesignScore(s.pushes, s.ci, s.human);
+  }
+  const Scored& best = *std::max_element(found.begin(), found.end(),
+                                         [](const Scored& a, const Scored& b) { return a.score < b.score; });
+  out.puzzle = best.puzzle;
+  out.solution = best.moves;
+  out.pushes = best.pushes;
+  out.counterintuitive = best.ci;
+  out.floor = floor.count();
+  out.skeleton = "grown";
+  out.score = best.score;
+  return out;
+}
+
 }  // namespace qb::levels

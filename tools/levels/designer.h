@@ -84,6 +84,21 @@ struct BigOptions {
 };
 Designed DesignBig(std::uint64_t seed, const BigOptions& o);
 
+// Grows a finished level by one box: a new target on a free floor cell and a
+// new box on a free cell beside it (or on it, only where the level already
+// starts with a box on a target; never on the figure's cell). Every placement
+// is solved forwards; one qualifies when its fewest pushes are proven, every
+// box moves and it takes more pushes than the level had. The `judged` best by
+// pushes and counterintuitive pushes are weighed by DesignScore with the
+// person model, the best of them kept. Floor and walls stay as they are, so a
+// dense design becomes denser rather than bigger. Empty solution when no
+// placement qualifies.
+struct GrowOptions {
+  std::uint64_t solve_budget = 200000;  // positions the forward solver may expand per placement
+  int judged = 3;                       // placements the person model weighs
+};
+Designed GrowBox(const Puzzle& p, int base_pushes, const GrowOptions& o = {});
+
 // The designer's score of a start: fewest pushes, five per counterintuitive
 // push, and the person model's effort on a log scale (ten per doubling).
 double DesignScore(int pushes, int counterintuitive, double human);

@@ -584,6 +584,45 @@ int TidyLevels(const std::string& levels_path, const std::string& sol_path, int 
   return 0;
 }
 
+// Grows the designs FIRST..LAST of a pool (counted from 1) by up to ADD boxes,
+// one at a time (GrowBox), and appends every step that grew to OUT, its head
+// naming the design it came from; the idea keeps its design's first clause and
+// says afresh what the new solution asks.
+int Grow(const std::string& pool_path, const std::string& out_path, int first, int last, int add) {
+  const std::vector<Entry> pool = ReadPool(pool_path);
+  for (int k = std::max(first, 1); k <= last && k <= static_cast<int>(pool.size()); ++k) {
+    const Entry& base = pool[static_cast<std::size_t>(k - 1)];
+    std::istringstream w(base.head);
+    std::string word, seed, boxes, size;
+    w >> word >> seed >> boxes >> size;
+    const std::string head = base.idea.substr(0, base.idea.find("; "));
+    Puzzle p = base.puzzle;
+    std::string solution = base.solution;
+    for (int added = 1; added <= add; ++added) {
+      const auto t0 = std::chrono::steady_clock::now();
+      Designed g = GrowBox(p, PushesOf(solution));
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (g.solution.empty()) {
+        std::printf("design %s + %d: none (%.1f s)\n", seed.c_str(), added, s);
+        break;
+      }
+      p = g.puzzle;
+      solution = g.solution;
+      const double human = HumanEffort(p).median;
+      std::ofstream out(out_path, std::ios::app);
+      out << "design " << seed << " " << p.boxes.count() << " " << size << " " << FlagsOf(p) << " grown from "
+          << boxes << " pushes " << g.pushes << " ci " << g.counterintuitive << " floor " << g.floor << " human "
+          << human << " kind grown\nidea " << DescribeSolution(p, solution, head) << "\n";
+      for (const auto& r : p.Rows()) out << r << "\n";
+      out << "solution " << solution << "\n";
+      std::printf("design %s + %d: pushes %d ci %d human %.0f (%.1f s)\n", seed.c_str(), added, g.pushes,
+                  g.counterintuitive, human, s);
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}
+
 // Writes the person model's effort into every design line of the pool that
 // lacks it ("human N"), so that choosing from the pool need not measure again.
 int Rate(const std::string& pool_path) {
@@ -622,6 +661,8 @@ int Dispatch(int argc, char** argv) {
   if (cmd == "trim" && argc == 6) return TrimLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (cmd == "tidy" && argc == 6) return TidyLevels(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (cmd == "rate" && argc == 3) return Rate(argv[2]);
+  if (cmd == "grow" && argc == 7)
+    return Grow(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   if (cmd == "order" && argc == 7)
     return Order(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
   if (cmd == "ideas" && argc == 7)
@@ -635,7 +676,7 @@ int Dispatch(int argc, char** argv) {
     return Place(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7]));
   std::cerr << "usage: qb_level_designer slots LEVELS FIRST LAST | run PLAN POOL [FIRST_LINE [LAST_LINE]] |\n"
                "       place LEVELS SOLUTIONS IDEAS POOL FIRST LAST | trim LEVELS SOLUTIONS FIRST LAST |\n"
-               "       tidy LEVELS SOLUTIONS FIRST LAST |\n"
+               "       tidy LEVELS SOLUTIONS FIRST LAST | grow POOL OUT FIRST LAST ADD |\n"
                "       choose LEVELS SOLUTIONS IDEAS FIRST LAST POOL [POOL...] | rate POOL |\n"
                "       ideas LEVELS SOLUTIONS IDEAS FIRST LAST | order LEVELS SOLUTIONS IDEAS FIRST LAST |\n"
                "       replace LEVELS SOLUTIONS IDEAS N[,N...] POOL [POOL...]\n";

@@ -65,10 +65,14 @@ std::uint64_t HumanRun(const Puzzle& p, std::uint64_t seed, const HumanOptions& 
 HumanResult HumanEffort(const Puzzle& p, const HumanOptions& options) {
   HumanResult r;
   const Rules rules(p);
-  for (int k = 0; k < options.runs; ++k) {
+  int capped = 0;
+  // Once more than half the runs hit the cap the median is the cap whatever the
+  // others do, so the rest are not played: a level no run solves costs half.
+  for (int k = 0; k < options.runs && capped <= options.runs / 2; ++k) {
     const std::uint64_t n = Run(p, rules, options.seed + static_cast<std::uint64_t>(k), options);
     r.pushes.push_back(n);
     r.solved += n < options.cap;
+    capped += n >= options.cap;
   }
   std::vector<std::uint64_t> sorted = r.pushes;
   std::sort(sorted.begin(), sorted.end());

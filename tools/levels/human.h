@@ -30,7 +30,7 @@ struct HumanOptions {
 struct HumanResult {
   double median = 0;                  // pushes tried until solved, the median over the runs
   int solved = 0;                     // runs that solved the level within the cap
-  std::vector<std::uint64_t> pushes;  // per run
+  std::vector<std::uint64_t> pushes;  // per run played: the runs stop once most hit the cap
 };
 
 // The pushes one run tries until the level is solved, or options.cap.

@@ -5,6 +5,7 @@
 // the committed pool, and the choice of the hard half's levels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -286,6 +287,35 @@ TEST(LevelTools, TheHumanModelSolvesRepeatablyAndTriesMoreWhereABoxMustGoAwayFir
     EXPECT_EQ(a.solved, options.runs);
   }
   EXPECT_LT(HumanEffort(straight, options).median, HumanEffort(detour, options).median);
+  // The detour takes four pushes: with a cap of three no run solves it, and the
+  // runs stop once most have hit the cap (the median is the cap whatever follows).
+  HumanOptions tight;
+  tight.cap = 3;
+  const HumanResult capped = HumanEffort(detour, tight);
+  EXPECT_EQ(capped.median, 3);
+  EXPECT_EQ(capped.solved, 0);
+  EXPECT_EQ(capped.pushes.size(), 3u);
+}
+
+TEST(LevelTools, AGrownBoxStandsBesideItsTargetAndMakesTheSolutionLonger) {
+  const Puzzle base = Drawn({"########", "#      #", "# $  . #", "#      #", "#  @   #", "########"});
+  const Designed g = GrowBox(base, 3);
+  ASSERT_FALSE(g.solution.empty());
+  const Bits box = g.puzzle.boxes & ~base.boxes, target = g.puzzle.targets & ~base.targets;
+  ASSERT_EQ(box.count(), 1);
+  ASSERT_EQ(target.count(), 1);
+  const int b = box.lowest(), t = target.lowest();
+  EXPECT_EQ(std::abs(b % kW - t % kW) + std::abs(b / kW - t / kW), 1) << "the new box stands beside its target";
+  EXPECT_EQ(g.puzzle.walls, base.walls);
+  EXPECT_EQ(g.puzzle.figure, base.figure);
+  EXPECT_TRUE((g.puzzle.boxes & g.puzzle.targets).none()) << "no box starts on a target where none did";
+  EXPECT_GT(g.pushes, 3);
+  Puzzle played = g.puzzle;
+  ASSERT_TRUE(Replay(played, g.solution));
+  EXPECT_TRUE(Solved(played));
+  const SolveResult fewest = Solve(g.puzzle, 200000);
+  EXPECT_TRUE(fewest.proven);
+  EXPECT_EQ(g.pushes, fewest.pushes);
 }
 
 TEST(LevelTools, ASeededCandidateComesOutAsThePoolHoldsIt) {
