@@ -553,6 +553,16 @@ std::vector<Push> PushList(const Puzzle& p, const std::string& moves) {
   return out;
 }
 
+// Weighs a scored start with the person model, in two short runs (the
+// designer tries many starts; the pools rate the chosen ones in full).
+void Judge(Scored& s) {
+  HumanOptions h;
+  h.runs = 2;
+  h.cap = 100000;
+  s.human = HumanEffort(s.puzzle, h).median;
+  s.score = DesignScore(s.pushes, s.ci, s.human);
+}
+
 // Solves a start forwards and scores it; score -1 when it does not qualify
 // (no proven fewest pushes, a box that never moves).
 Scored ScoreStart(const Puzzle& p, const BigOptions& o) {
@@ -564,11 +574,7 @@ Scored ScoreStart(const Puzzle& p, const BigOptions& o) {
   out.moves = r.moves;
   out.pushes = r.pushes;
   out.ci = CountCounterintuitive(p, r.moves);
-  HumanOptions h;
-  h.runs = 2;
-  h.cap = 100000;
-  out.human = HumanEffort(p, h).median;
-  out.score = DesignScore(out.pushes, out.ci, out.human);
+  Judge(out);
   return out;
 }
 }  // namespace
@@ -859,7 +865,9 @@ Designed GrowBox(const Puzzle& p, int base_pushes, const GrowOptions& o) {
   Designed out;
   const Bits floor = Flood(~p.walls, p.figure);
   const bool may_stand_on_target = !(p.boxes & p.targets).none();
-  const auto free = [&](int i) { return i >= 0 && floor.test(i) && !p.targets.test(i) && !p.boxes.test(i) && i != p.figure; };
+  const auto free = [&](int i) {
+    return i >= 0 && floor.test(i) && !p.targets.test(i) && !p.boxes.test(i) && i != p.figure;
+  };
   std::vector<Scored> found;
   floor.each([&](int target) {
     if (!free(target)) return;
@@ -888,13 +896,7 @@ Designed GrowBox(const Puzzle& p, int base_pushes, const GrowOptions& o) {
   std::stable_sort(found.begin(), found.end(),
                    [](const Scored& a, const Scored& b) { return a.pushes + 5 * a.ci > b.pushes + 5 * b.ci; });
   found.resize(std::min<std::size_t>(found.size(), static_cast<std::size_t>(std::max(1, o.judged))));
-  HumanOptions h;
-  h.runs = 2;
-  h.cap = 100000;
-  for (Scored& s : found) {
-    s.human = HumanEffort(s.puzzle, h).median;
-    s.score = DesignScore(s.pushes, s.ci, s.human);
-  }
+  for (Scored& s : found) Judge(s);
   const Scored& best = *std::max_element(found.begin(), found.end(),
                                          [](const Scored& a, const Scored& b) { return a.score < b.score; });
   out.puzzle = best.puzzle;
